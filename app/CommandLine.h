@@ -1,0 +1,44 @@
+#pragma once
+// The game's command line (the contract tools and tests rely on; see the README).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plimble {
+
+struct TimedFile {
+    double time;       // game seconds
+    std::string path;
+};
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    std::optional<double> seconds;
+    int fps = 60;
+    unsigned seed = 0;
+    std::string scene;       // a catalogue name
+    std::string sceneFile;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string inputFile;
+    std::string logFile;
+    std::string assetsDir;   // the assets folder (tools and tests point it elsewhere)
+    std::vector<TimedFile> dumps;
+    std::vector<TimedFile> screenshots;
+    int width = 1280;
+    int height = 720;
+    bool offline = false;
+    bool checkAssets = false;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Throws CommandLineError for an unknown flag or a malformed value.
+Options ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace plimble

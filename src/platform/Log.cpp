@@ -1,0 +1,44 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace plimble {
+
+std::string Log::FormatLine(double seconds, std::string_view message) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f ", seconds);
+    std::string line(stamp);
+    line.append(message);
+    return line;
+}
+
+void Log::Write(std::string_view message) {
+    std::string line = FormatLine(now_, message);
+    if (sink_) sink_(line);
+    if (keep_) lines_.push_back(std::move(line));
+}
+
+void LogLine(std::string_view message) {
+    if (World* w = World::Current()) {
+        w->GetLog().Write(message);
+    } else {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    }
+}
+
+void LogError(std::string_view message, const SceneObject* context) {
+    LogLine(message);
+    if (context) std::fprintf(stderr, "error at %s: %.*s\n", context->Path().c_str(),
+                              static_cast<int>(message.size()), message.data());
+}
+
+void LogWarning(std::string_view message) {
+    std::string line = "[engine] warning: ";
+    line.append(message);
+    LogLine(line);
+}
+
+}  // namespace plimble

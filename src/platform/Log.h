@@ -1,0 +1,46 @@
+#pragma once
+// The game's log. Each line is "<game seconds, 3 decimals> <message>"; the message is
+// exactly what the component logged. Lines the engine adds about itself start with
+// "[engine] ", outside-world services use "[system] ", "[web] " and the like.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plimble {
+
+class SceneObject;
+
+class Log {
+public:
+    using Sink = std::function<void(const std::string& line)>;
+
+    // Where lines go: a file, standard output, a test's buffer. Without a sink lines are kept
+    // in memory only (see Lines()).
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    void SetClock(double seconds) { now_ = seconds; }
+    void SetKeepLines(bool keep) { keep_ = keep; }
+
+    void Write(std::string_view message);
+    [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+    void ClearLines() { lines_.clear(); }
+    [[nodiscard]] static std::string FormatLine(double seconds, std::string_view message);
+
+private:
+    Sink sink_;
+    double now_ = 0;
+    bool keep_ = true;
+    std::vector<std::string> lines_;
+};
+
+// Writes to the current World's log (or standard error when no World exists).
+void LogLine(std::string_view message);
+// An error about an object: the message stands as given; the object's path goes to
+// standard error so the log line stays exactly what the component said.
+void LogError(std::string_view message, const SceneObject* context = nullptr);
+// A warning from the engine: "[engine] warning: <message>".
+void LogWarning(std::string_view message);
+
+}  // namespace plimble

@@ -1,0 +1,114 @@
+#pragma once
+// Loading scenes by build number. The catalogue (assets/scenes/catalogue.json) lists the
+// scene names in build order; scene N is read from assets/scenes/<name N>.json.
+//
+// A background load advances one stage a frame, in the scene-loading phase: it reads and
+// parses the file (progress 0.45), builds every object (0.9), then activates: every object
+// not marked to survive is destroyed, the new objects go live (creation, enabling), the
+// engine logs "[engine] scene N Name active", and only then is the change notified. Progress
+// is 1 from activation on. Loads asked for while one is under way follow it in order.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plimble {
+
+class SceneObject;
+class World;
+struct SceneFileData;
+
+struct SceneInfo {
+    int index = -1;  // the build number; -1 for a file outside the catalogue, or none
+    std::string name;
+};
+
+class SceneLoad {
+public:
+    [[nodiscard]] float Progress() const { return progress_; }
+    [[nodiscard]] bool IsDone() const { return done_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+
+private:
+    friend class SceneManager;
+    SceneInfo target_;
+    std::string path_;
+    std::shared_ptr<const SceneFileData> data_;
+    std::vector<SceneObject*> built_;
+    int stage_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+    std::string error_;
+};
+
+// A listener registration that ends itself when destroyed, unless released.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}  // NOLINT
+    Subscription(Subscription&& o) noexcept : cancel_(std::move(o.cancel_)) { o.cancel_ = nullptr; }
+    Subscription& operator=(Subscription&& o) noexcept {
+        Cancel();
+        cancel_ = std::move(o.cancel_);
+        o.cancel_ = nullptr;
+        return *this;
+    }
+    ~Subscription() { Cancel(); }
+    void Cancel() {
+        if (cancel_) cancel_();
+        cancel_ = nullptr;
+    }
+    // Keeps the listener registered for good.
+    void Release() { cancel_ = nullptr; }
+
+private:
+    std::function<void()> cancel_;
+};
+
+class SceneManager {
+public:
+    using ChangeListener = std::function<void(const SceneInfo& previous, const SceneInfo& active)>;
+
+    explicit SceneManager(World& world);
+    ~SceneManager();
+
+    // Reads the catalogue; throws SceneError when it is missing or malformed.
+    void LoadCatalogue();
+    void SetCatalogue(std::vector<std::string> names) { catalogue_ = std::move(names); }
+    [[nodiscard]] const std::vector<std::string>& Catalogue() const { return catalogue_; }
+    [[nodiscard]] int IndexOf(const std::string& name) const;
+    [[nodiscard]] std::string FileOf(int index) const;
+
+    // Loads and activates at once (start-up, tests). Throws SceneError.
+    void LoadNow(int index);
+    void LoadFileNow(const std::string& path);
+    // Background loads; an error is reported to the World and the load never completes.
+    std::shared_ptr<SceneLoad> LoadAsync(int index);
+    std::shared_ptr<SceneLoad> LoadFileAsync(const std::string& path);
+
+    [[nodiscard]] const SceneInfo& Active() const { return active_; }
+    Subscription OnActiveSceneChanged(ChangeListener listener);
+
+    // The scene-loading phase of a frame.
+    void Tick();
+
+private:
+    std::shared_ptr<SceneLoad> Queue(SceneInfo target, std::string path);
+    void Advance(SceneLoad& load);
+    void ActivateLoaded(SceneLoad& load);
+    void Fail(SceneLoad& load, const std::string& what);
+
+    World& world_;
+    std::vector<std::string> catalogue_;
+    std::vector<std::shared_ptr<SceneLoad>> queue_;
+    SceneInfo active_;
+    struct Listener {
+        int id;
+        ChangeListener fn;
+    };
+    std::shared_ptr<std::vector<Listener>> listeners_ = std::make_shared<std::vector<Listener>>();
+    int nextListenerId_ = 1;
+};
+
+}  // namespace plimble

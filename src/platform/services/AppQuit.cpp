@@ -1,0 +1,12 @@
+#include "platform/services/AppQuit.h"
+
+#include "platform/Log.h"
+
+namespace plimble {
+
+void AppQuit::Quit() {
+    if (!requested_) LogLine("[system] quit");
+    requested_ = true;
+}
+
+}  // namespace plimble

@@ -1,0 +1,23 @@
+#pragma once
+// Whether the device reports that the internet can be reached.
+
+namespace plimble {
+
+class Reachability {
+public:
+    virtual ~Reachability() = default;
+    [[nodiscard]] virtual bool InternetReachable() const = 0;
+};
+
+// A fixed answer: reachable unless --offline; tests flip it.
+class FixedReachability final : public Reachability {
+public:
+    explicit FixedReachability(bool reachable = true) : reachable_(reachable) {}
+    [[nodiscard]] bool InternetReachable() const override { return reachable_; }
+    void SetReachable(bool reachable) { reachable_ = reachable; }
+
+private:
+    bool reachable_;
+};
+
+}  // namespace plimble

@@ -1,0 +1,33 @@
+#include "platform/services/Services.h"
+
+#include "platform/scene/Assets.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AppQuit.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/PlatformIdentity.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/Settings.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/services/WebClient.h"
+
+namespace plimble {
+
+Services::Services()
+    : settings(std::make_unique<Settings>()),
+      dataFolder(std::make_unique<DataFolder>()),
+      reachability(std::make_unique<FixedReachability>()),
+      urls(std::make_unique<LoggingUrlOpener>()),
+      share(std::make_unique<LoggingShareSheet>()),
+      platform(std::make_unique<PlatformIdentity>()),
+      quit(std::make_unique<AppQuit>()) {}
+
+Services::~Services() = default;
+
+void Services::Poll() {
+    if (web) web->Poll();
+    if (ads) ads->Poll();
+}
+
+}  // namespace plimble

@@ -1,0 +1,45 @@
+#pragma once
+// The outside world as the engine offers it to components. Each service is an interface
+// with a headless implementation (records instead of touching the system) and a test double
+// that tests can script; the desktop front end swaps in real ones.
+
+#include <memory>
+#include <string>
+
+namespace plimble {
+
+class Assets;
+class Settings;
+class DataFolder;
+class WebClient;
+class Reachability;
+class UrlOpener;
+class ShareSheet;
+class PlatformIdentity;
+class AppQuit;
+class AdSdk;
+class AudioOutput;
+
+struct Services {
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    std::shared_ptr<Assets> assets;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<DataFolder> dataFolder;
+    std::unique_ptr<WebClient> web;
+    std::unique_ptr<Reachability> reachability;
+    std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<ShareSheet> share;
+    std::unique_ptr<PlatformIdentity> platform;
+    std::unique_ptr<AppQuit> quit;
+    std::unique_ptr<AdSdk> ads;
+    std::unique_ptr<AudioOutput> audio;
+
+    // Once per frame, first thing: completes finished web requests, advances simulated ads.
+    void Poll();
+};
+
+}  // namespace plimble

@@ -1,0 +1,43 @@
+#pragma once
+// The game's settings: one JSON object in assets/settings.json, overridden key by key by the
+// file given with --settings. The base file is also the list of known keys and their types:
+// an override key that the base does not have is reported in one warning and ignored, and an
+// override value of another type is an error.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Json.h"
+
+namespace plimble {
+
+struct SettingsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Settings {
+public:
+    Settings() = default;
+    explicit Settings(Json values) : values_(std::move(values)) {}
+
+    // Throws SettingsError naming the file (and line, for a syntax error). Warnings about
+    // unknown keys are appended to `warnings`.
+    static Settings Load(const std::string& baseText, const std::string& baseName, const std::string* overrideText,
+                         const std::string& overrideName, std::vector<std::string>& warnings);
+
+    [[nodiscard]] bool Has(const std::string& key) const { return values_.contains(key); }
+    // Typed reads; a missing key or another type is a programmer error and throws.
+    [[nodiscard]] std::string GetString(const std::string& key) const;
+    [[nodiscard]] float GetFloat(const std::string& key) const;
+    [[nodiscard]] int GetInt(const std::string& key) const;
+    [[nodiscard]] bool GetBool(const std::string& key) const;
+    [[nodiscard]] std::vector<std::string> GetStrings(const std::string& key) const;
+    [[nodiscard]] const Json& Values() const { return values_; }
+    void Set(const std::string& key, Json value) { values_[key] = std::move(value); }
+
+private:
+    Json values_ = Json::object();
+};
+
+}  // namespace plimble

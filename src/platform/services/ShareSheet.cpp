@@ -1,0 +1,11 @@
+#include "platform/services/ShareSheet.h"
+
+#include "platform/Log.h"
+
+namespace plimble {
+
+void LoggingShareSheet::Share(const std::string& subject, const std::string& text) {
+    LogLine("[system] share " + subject + " | " + text);
+}
+
+}  // namespace plimble
