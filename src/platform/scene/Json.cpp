@@ -22,9 +22,10 @@ Json ParseJsonText(std::string_view text, const std::string& fileName) {
             }
         }
         std::string what = e.what();
-        // nlohmann's message starts "[json.exception.parse_error.101] parse error at line...";
-        // keep only the part after the last ": ", which says what was wrong.
-        auto cut = what.rfind(": ");
+        // The library's message reads "[json.exception.parse_error.101] parse error at line 2,
+        // column 16: syntax error while parsing value - ..."; keep what follows the position.
+        auto at = what.find("column ");
+        auto cut = at == std::string::npos ? std::string::npos : what.find(": ", at);
         std::string reason = cut == std::string::npos ? what : what.substr(cut + 2);
         throw JsonSyntaxError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
                               ": " + reason);

@@ -1,0 +1,220 @@
+// Reading scene files: every field kind, references in any order, and errors that name the
+// file, the object and the field.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/OperationBinding.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/StateDump.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+
+enum class Mood { calm, lively };
+template <>
+struct EnumNames<Mood> {
+    static constexpr std::array<std::pair<const char*, Mood>, 2> values{{{"calm", Mood::calm}, {"lively", Mood::lively}}};
+};
+
+namespace {
+
+using testing::TestWorld;
+
+struct Layer {
+    Ref<SceneObject> layer;
+    float speed = 0;
+    static void Describe(RecordBuilder<Layer>& r) { r.Add("layer", &Layer::layer).Add("speed", &Layer::speed); }
+};
+
+class Gadget : public Component {
+public:
+    static void Describe(ComponentType::Builder<Gadget>& type) {
+        type.Field("count", &Gadget::count)
+            .Field("speed", &Gadget::speed)
+            .Field("title", &Gadget::title)
+            .Field("isOn", &Gadget::isOn)
+            .Field("target", &Gadget::target)
+            .Field("offset", &Gadget::offset)
+            .Field("tint", &Gadget::tint)
+            .Field("mood", &Gadget::mood)
+            .Field("friend", &Gadget::buddy)
+            .Field("prefab", &Gadget::prefab)
+            .Field("layers", &Gadget::layers)
+            .Field("actions", &Gadget::actions)
+            .Field("needed", &Gadget::needed, kRequired)
+            .Property("hits", [](const Gadget& g) { return g.hits; })
+            .Operation("Hit", &Gadget::Hit)
+            .Operation("HitBy", &Gadget::HitBy)
+            .Operation("Toggle", &Gadget::Toggle);
+    }
+    int count = 0;
+    float speed = 1.5f;
+    std::string title;
+    bool isOn = false;
+    Ref<SceneObject> target;
+    Vector3 offset;
+    Color tint;
+    Mood mood = Mood::calm;
+    Ref<Gadget> buddy;
+    std::shared_ptr<const Template> prefab;
+    std::vector<Layer> layers;
+    std::vector<OperationBinding> actions;
+    int needed = 0;
+    int hits = 0;
+    void Hit() { ++hits; }
+    void HitBy(int n) { hits += n; }
+    void Toggle(SceneObject* o) { o->SetActive(!o->ActiveSelf()); }
+};
+
+class SceneFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = [] {
+            testing::RegisterAllComponents();
+            ComponentRegistry::Global().Add<Gadget>("Gadget");
+            return true;
+        }();
+        (void)registered;
+    }
+    std::vector<SceneObject*> Build(const std::string& text) {
+        auto data = ParseSceneFile(text, "test.json");
+        return BuildSceneObjects(t.world(), *t->GetServices().assets, *data, nullptr);
+    }
+    std::string ErrorOf(const std::string& text) {
+        try {
+            Build(text);
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+    TestWorld t;
+};
+
+TEST_F(SceneFile, ReadsEveryFieldKindAndResolvesReferencesInAnyOrder) {
+    auto built = Build(R"({ "objects": [
+        // the gadget refers to objects that come later in the file
+        { "name": "A", "position": [1, 2, 3], "rotation": 90, "scale": 2,
+          "components": [ { "type": "Gadget", "count": 3, "speed": 2, "title": "hi", "isOn": true,
+                            "target": "B/C", "offset": [1, 0, -1], "tint": [1, 0, 0], "mood": "lively",
+                            "friend": "B", "prefab": "scene_prefab", "needed": 1,
+                            "layers": [ { "layer": "B", "speed": 4 }, { "layer": "B/C", "speed": 2 } ],
+                            "actions": [ { "target": "B", "component": "Gadget", "operation": "HitBy", "argument": 5 },
+                                         { "target": "A", "component": "Gadget", "operation": "Toggle", "argument": "B/C" } ] } ] },
+        { "name": "B", "components": [ { "type": "Gadget", "needed": 2, "enabled": false } ],
+          "children": [ { "name": "C", "active": false } ] } ] })");
+    ASSERT_EQ(built.size(), 2u);
+    SceneObject& a = *built[0];
+    auto* g = a.GetComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->count, 3);
+    EXPECT_EQ(g->speed, 2.0f);
+    EXPECT_EQ(g->title, "hi");
+    EXPECT_TRUE(g->isOn);
+    EXPECT_EQ(g->target->Path(), "B/C");
+    EXPECT_EQ(g->offset, (Vector3{1, 0, -1}));
+    EXPECT_EQ(g->tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(g->mood, Mood::lively);
+    EXPECT_EQ(&g->buddy->Object(), built[1]);
+    ASSERT_TRUE(g->prefab);
+    EXPECT_EQ(g->prefab->name, "scene_prefab");
+    ASSERT_EQ(g->layers.size(), 2u);
+    EXPECT_EQ(g->layers[1].layer->Name(), "C");
+    EXPECT_EQ(a.GetTransform().localScale, (Vector3{2, 2, 1}));
+    EXPECT_NEAR(a.GetTransform().localRotation.EulerAngles().z, 90, 1e-3);
+    EXPECT_FALSE(built[1]->GetComponent<Gadget>()->Enabled());
+
+    ASSERT_EQ(g->actions.size(), 2u);
+    EXPECT_TRUE(g->actions[0].Invoke());
+    EXPECT_EQ(built[1]->GetComponent<Gadget>()->hits, 5);
+    g->actions[1].Invoke();
+    EXPECT_TRUE(built[1]->FindChild("C")->ActiveSelf());
+}
+
+TEST_F(SceneFile, ErrorsNameTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gizmo" } ] } ] })",
+         "test.json: object \"A\": unknown component type \"Gizmo\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "colour": 3 } ] } ] })",
+         "test.json: object \"A\": Gadget.colour: unknown field"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "count": "many" } ] } ] })",
+         "test.json: object \"A\": Gadget.count: expected a whole number, got a string \"many\""},
+        {R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Gadget", "needed": 1, "target": "A/Nope" } ] } ] } ] })",
+         "test.json: object \"A/B\": Gadget.target: no object at path \"A/Nope\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget" } ] } ] })",
+         "test.json: object \"A\": Gadget.needed: required, but not given"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "friend": "B" } ] }, { "name": "B" } ] })",
+         "test.json: object \"A\": Gadget.friend: the object \"B\" has no Gadget"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "mood": "grumpy" } ] } ] })",
+         "test.json: object \"A\": Gadget.mood: expected one of calm, lively, got \"grumpy\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "prefab": "missing_prefab" } ] } ] })",
+         "test.json: object \"A\": Gadget.prefab: no template \"missing_prefab\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "actions": [ { "target": "A", "component": "Gadget", "operation": "Fly" } ] } ] } ] })",
+         "test.json: object \"A\": Gadget.actions: Gadget has no bindable operation \"Fly\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "hits": 2 } ] } ] })",
+         "test.json: object \"A\": Gadget.hits: this field is not set from a file"},
+        {R"({ "objects": [ { "name": "A" }, { "name": "A" }, { "name": "B", "components": [ { "type": "Gadget", "needed": 1, "target": "A" } ] } ] })",
+         "test.json: object \"B\": Gadget.target: the path \"A\" names more than one object"},
+        {R"({ "objects": [ { "name": "A", "colour": 1 } ] })", "test.json: object \"#0\": unknown key \"colour\""},
+        {R"({ "objects": [ { "name": "A", "position": [1] } ] })",
+         "test.json: object \"A\": \"position\" must be [x, y] or [x, y, z]"},
+        {"{ \"objects\": [ { \"name\": \"A\",\n  \"active\": tru } ] }", "test.json:2:16: syntax error while parsing value"},
+        {R"({ "things": [] })", "test.json: unknown key \"things\" at the top level"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ErrorOf(c.text);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error << "\nwanted: " << c.error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+TEST_F(SceneFile, AFailedBuildLeavesNothingBehind) {
+    ErrorOf(R"({ "objects": [ { "name": "A", "children": [ { "name": "B" } ] },
+                              { "name": "C", "components": [ { "type": "Gadget", "needed": 1, "target": "Nope" } ] } ] })");
+    t.Frame();
+    EXPECT_TRUE(t->Roots().empty());
+}
+
+TEST_F(SceneFile, TemplateInstancesInAFileAreReachableThroughTheirPath) {
+    auto built = Build(R"({ "objects": [
+        { "template": "scene_prefab", "name": "Panel", "position": [0, 1, 0] },
+        { "name": "User", "components": [ { "type": "Gadget", "needed": 1, "target": "Panel/Button" } ] } ] })");
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0]->Name(), "Panel");
+    EXPECT_EQ(built[0]->GetTransform().localPosition, (Vector3{0, 1, 0}));
+    auto* g = built[1]->GetComponent<Gadget>();
+    ASSERT_TRUE(g->target);
+    EXPECT_EQ(g->target->Path(), "Panel/Button");
+    // The template's own reference resolves inside the instance.
+    auto* inner = built[0]->GetComponent<Gadget>();
+    ASSERT_TRUE(inner && inner->target);
+    EXPECT_EQ(inner->target.Get(), g->target.Get());
+}
+
+TEST_F(SceneFile, DumpWritesFieldsByNamePathAndAssetName) {
+    auto built = Build(R"({ "objects": [
+        { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "mood": "lively", "target": "A/B",
+                                         "prefab": "scene_prefab", "speed": 0.1 } ],
+          "children": [ { "name": "B" } ] } ] })");
+    t->Activate(*built[0]);
+    Json dump = DumpState(t.world());
+    const Json& fields = dump["objects"][0]["components"][0]["fields"];
+    EXPECT_EQ(fields["mood"], "lively");
+    EXPECT_EQ(fields["target"], "A/B");
+    EXPECT_EQ(fields["prefab"], "scene_prefab");
+    EXPECT_EQ(fields["speed"].dump(), "0.1");
+    EXPECT_EQ(fields["hits"], 0);
+    EXPECT_EQ(dump["objects"][1]["path"], "A/B");
+}
+
+}  // namespace
+}  // namespace plimble
