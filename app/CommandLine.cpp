@@ -22,7 +22,8 @@ const char* Usage() {
            "  --size WxH          screen size in pixels (default 1280x720)\n"
            "  --offline           the internet is reported unreachable\n"
            "  --check-assets      validate every scene and template, then exit\n"
-           "  --assets DIR        the assets folder (default: the game's own)\n";
+           "  --assets DIR        the assets folder (default: the game's own)\n"
+           "  --help              this text\n";
 }
 
 namespace {
@@ -75,6 +76,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--screenshot") o.screenshots.push_back(ParseTimedFile(a, value()));
         else if (a == "--offline") o.offline = true;
         else if (a == "--check-assets") o.checkAssets = true;
+        else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--size") {
             const std::string& v = value();
             size_t x = v.find('x');

@@ -31,6 +31,7 @@ struct Options {
     int height = 720;
     bool offline = false;
     bool checkAssets = false;
+    bool help = false;
 };
 
 struct CommandLineError {

@@ -24,6 +24,7 @@ struct Sprite {
     float pixelsPerUnit = kDefaultPixelsPerUnit;
     Vector2 pivot{0.5f, 0.5f};               // 0..1 of the picture, from its bottom left
     std::shared_ptr<const Texture> texture;  // set for sprites made from a texture
+    Rect textureRect;                        // the part of `texture` drawn, in its pixels
 
     // Size in world units at scale 1.
     [[nodiscard]] Vector2 WorldSize() const { return {widthPixels / pixelsPerUnit, heightPixels / pixelsPerUnit}; }

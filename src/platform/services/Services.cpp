@@ -9,14 +9,15 @@
 #include "platform/services/Reachability.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShareSheet.h"
+#include "platform/services/UnavailableWebClient.h"
 #include "platform/services/UrlOpener.h"
-#include "platform/services/WebClient.h"
 
 namespace plimble {
 
 Services::Services()
     : settings(std::make_unique<Settings>()),
       dataFolder(std::make_unique<DataFolder>()),
+      web(std::make_unique<UnavailableWebClient>()),
       reachability(std::make_unique<FixedReachability>()),
       urls(std::make_unique<LoggingUrlOpener>()),
       share(std::make_unique<LoggingShareSheet>()),

@@ -1,7 +1,8 @@
 #pragma once
 // The outside world as the engine offers it to components. Each service is an interface
 // with a headless implementation (records instead of touching the system) and a test double
-// that tests can script; the desktop front end swaps in real ones.
+// that tests can script; the desktop front end swaps in real ones. Web requests fail until a
+// front end sets a real client; `ads` stays empty unless the runner sets one.
 
 #include <memory>
 #include <string>

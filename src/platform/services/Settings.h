@@ -2,7 +2,9 @@
 // The game's settings: one JSON object in assets/settings.json, overridden key by key by the
 // file given with --settings. The base file is also the list of known keys and their types:
 // an override key that the base does not have is reported in one warning and ignored, and an
-// override value of another type is an error.
+// override value of another type is an error. Numbers of every kind are one type. A nested
+// object is overridden key by key the same way (keys named "outer.inner" in messages); a
+// list is replaced whole, and its items must have the kind of the base list's first item.
 
 #include <stdexcept>
 #include <string>
@@ -27,7 +29,8 @@ public:
                          const std::string& overrideName, std::vector<std::string>& warnings);
 
     [[nodiscard]] bool Has(const std::string& key) const { return values_.contains(key); }
-    // Typed reads; a missing key or another type is a programmer error and throws.
+    // Typed reads; a missing key or another type is a programmer error and throws
+    // SettingsError. GetInt rounds a number with a fraction to the nearest whole number.
     [[nodiscard]] std::string GetString(const std::string& key) const;
     [[nodiscard]] float GetFloat(const std::string& key) const;
     [[nodiscard]] int GetInt(const std::string& key) const;

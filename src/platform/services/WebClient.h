@@ -1,6 +1,8 @@
 #pragma once
 // Web requests that never block a frame. A request completes in the engine's poll at the
-// start of a frame; a routine waits for it with `co_await *request`.
+// start of a frame; a routine waits for it with `co_await *request`. The client holds its
+// requests weakly: a request whose last handle is dropped before it completes (its routine
+// stopped) is abandoned and the client lets go of it at its next poll.
 //
 //   auto request = web.Get(url);            // text
 //   co_await *request;
@@ -62,7 +64,7 @@ class WebClient {
 public:
     virtual ~WebClient() = default;
     // Starts a GET; the request completes in a later Poll().
-    virtual std::shared_ptr<WebRequest> Get(const std::string& url, WebRequestKind kind = WebRequestKind::Text) = 0;
+    [[nodiscard]] virtual std::shared_ptr<WebRequest> Get(const std::string& url, WebRequestKind kind = WebRequestKind::Text) = 0;
     // Called at the start of every frame.
     virtual void Poll() {}
 };

@@ -1,0 +1,32 @@
+// Fuzzes the scene file reader: any text either builds or fails with a SceneError.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Game.h"
+#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/services/Services.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace plimble;
+    static bool registered = [] {
+        RegisterEngineComponents(ComponentRegistry::Global());
+        game::RegisterComponents(ComponentRegistry::Global());
+        return true;
+    }();
+    (void)registered;
+    World world;
+    world.GetServices().assets = std::make_shared<Assets>(PLIMBLE_ASSETS_DIR, std::make_shared<FileAssetReader>());
+    std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        auto file = ParseSceneFile(text, "fuzz.json");
+        for (SceneObject* o : BuildSceneObjects(world, *world.GetServices().assets, *file, nullptr)) world.Activate(*o);
+        world.RunFrame(0, 1.0f / 60);
+    } catch (const SceneError&) {
+    }
+    return 0;
+}

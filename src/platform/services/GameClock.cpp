@@ -1,0 +1,12 @@
+#include "platform/services/GameClock.h"
+
+#include "platform/World.h"
+
+namespace plimble {
+
+double GameClockNow() {
+    const World* world = World::Current();
+    return world ? world->Time() : 0.0;
+}
+
+}  // namespace plimble

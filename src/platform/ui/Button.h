@@ -1,0 +1,26 @@
+#pragma once
+// A control whose tap calls the operations bound to it in the scene file, in order, while it
+// is interactable. Taps reach it as pointer events, so its object (or a child) needs something
+// the UI hit test sees, usually an Image.
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/PointerEvents.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/OperationBinding.h"
+
+namespace plimble {
+
+class Button : public Component, public PointerHandler {
+public:
+    static void Describe(ComponentType::Builder<Button>& type);
+
+    bool interactable = true;
+    std::vector<OperationBinding> onPress;
+
+    [[nodiscard]] unsigned HandledPointerEvents() const override { return kTap; }
+    void OnTap(const PointerEvent& event) override;
+};
+
+}  // namespace plimble

@@ -1,0 +1,9 @@
+#include "platform/ui/Image.h"
+
+namespace plimble {
+
+void Image::Describe(ComponentType::Builder<Image>& type) {
+    type.Field("sprite", &Image::sprite).Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
+}
+
+}  // namespace plimble

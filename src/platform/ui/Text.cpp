@@ -1,0 +1,13 @@
+#include "platform/ui/Text.h"
+
+namespace plimble {
+
+void Text::Describe(ComponentType::Builder<Text>& type) {
+    type.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("alignment", &Text::alignment)
+        .Field("raycastTarget", &Text::raycastTarget);
+}
+
+}  // namespace plimble
