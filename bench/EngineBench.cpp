@@ -67,8 +67,7 @@ public:
 
 void Register() {
     static bool done = [] {
-        RegisterEngineComponents(ComponentRegistry::Global());
-        game::RegisterComponents(ComponentRegistry::Global());
+        game::RegisterAllComponents();
         ComponentRegistry::Global().Add<Seeker>("BenchSeeker");
         ComponentRegistry::Global().Add<Watcher>("BenchWatcher");
         return true;
@@ -110,18 +109,28 @@ void BM_EmptyScene(benchmark::State& state) {
     RunFrames(state, world);
 }
 
-// A 500-object scene: each object with a transform, a child, and a component whose fields
-// refer to other objects, so that reference resolution is part of the cost.
+// A 500-object scene as the game's scenes are written: each object with a drawing, a collider
+// and a component whose fields refer to other objects, and a drawn child, so that reading,
+// asset look-ups and reference resolution are all part of the cost.
 std::string LargeSceneText(int count) {
     std::string text = "// generated for the load benchmark\n{ \"objects\": [\n";
     for (int i = 0; i < count; ++i) {
+        std::string n = std::to_string(i);
         if (i) text += ",\n";
-        text += "  { \"name\": \"Object" + std::to_string(i) + "\", \"tag\": \"Untagged\", \"active\": true, " +
-                "\"position\": [" + std::to_string(i % 37) + ".25, -" + std::to_string(i % 11) + ".5, 0], " +
-                "\"rotation\": 0, \"scale\": [1, 1, 1],\n    \"components\": [ { \"type\": \"BenchSeeker\", " +
-                "\"speed\": 2.5, \"target\": [1.5, 2.5, 0], \"buddy\": \"Object" + std::to_string((i * 7 + 3) % count) +
-                "/Child\" } ],\n    \"children\": [ { \"name\": \"Child\", \"position\": [0, 1, 0], " +
-                "\"components\": [ { \"type\": \"BenchWatcher\" } ] } ] }";
+        text += "  { \"name\": \"Object" + n + "\", \"tag\": \"Untagged\", \"active\": true,\n" +
+                "    \"position\": [" + std::to_string(i % 37) + ".25, -" + std::to_string(i % 11) +
+                ".5, 0], \"rotation\": 0, \"scale\": [1, 1, 1],\n" +
+                "    \"components\": [\n" +
+                "      { \"type\": \"SpriteRenderer\", \"sprite\": \"draw_card\", \"color\": [1, 0.92, 0.016, 1],\n" +
+                "        \"sortingLayerName\": \"Default\", \"sortingOrder\": " + std::to_string(i % 12) + " },\n" +
+                "      { \"type\": \"BoxCollider2D\", \"size\": [1.5, 2.25], \"offset\": [0, 0.125] },\n" +
+                "      { \"type\": \"BenchSeeker\", \"speed\": 2.5, \"target\": [1.5, 2.5, 0],\n" +
+                "        \"buddy\": \"Object" + std::to_string((i * 7 + 3) % count) + "/Child\" } ],\n" +
+                "    \"children\": [\n" +
+                "      { \"name\": \"Child\", \"position\": [0, 1, 0], \"scale\": [0.8, 0.8, 1],\n" +
+                "        \"components\": [ { \"type\": \"SpriteRenderer\", \"sprite\": \"draw_icon\", " +
+                "\"sortingOrder\": " + std::to_string(i % 12 + 1) + " },\n" +
+                "                        { \"type\": \"BenchWatcher\" } ] } ] }";
     }
     text += "\n] }\n";
     return text;
@@ -132,7 +141,8 @@ void BM_LoadSceneFile(benchmark::State& state) {
     const std::string text = LargeSceneText(500);
     state.counters["bytes"] = static_cast<double>(text.size());
     World world;
-    world.GetServices().assets = std::make_shared<Assets>(".", std::make_shared<FileAssetReader>());
+    world.GetServices().assets =
+        std::make_shared<Assets>(PLIMBLE_BENCH_ASSETS, std::make_shared<FileAssetReader>());
     for (auto _ : state) {
         auto data = ParseSceneFile(text, "large.json");
         auto roots = BuildSceneObjects(world, *world.GetServices().assets, *data, nullptr);
@@ -144,10 +154,17 @@ void BM_LoadSceneFile(benchmark::State& state) {
     }
 }
 
+// The text alone, to show what reading the JSON costs of the whole load.
+void BM_ParseSceneFile(benchmark::State& state) {
+    const std::string text = LargeSceneText(500);
+    for (auto _ : state) benchmark::DoNotOptimize(ParseSceneFile(text, "large.json"));
+}
+
 BENCHMARK(BM_BusyScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusySceneTwoComponents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSceneFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plimble

@@ -13,12 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace plimble;
-    static bool registered = [] {
-        RegisterEngineComponents(ComponentRegistry::Global());
-        game::RegisterComponents(ComponentRegistry::Global());
-        return true;
-    }();
-    (void)registered;
+    game::RegisterAllComponents();
     World world;
     world.GetServices().assets = std::make_shared<Assets>(PLIMBLE_ASSETS_DIR, std::make_shared<FileAssetReader>());
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -13,6 +13,9 @@ namespace game {
 
 // Every game component type, in alphabetical order, and the game's statics for the dump.
 void RegisterComponents(ComponentRegistry& registry);
+// The engine's and the game's types in the global registry, once per process; what the
+// runner, the tests, the benchmarks and the fuzz targets call.
+void RegisterAllComponents();
 // Goes to a catalogue scene, or to a scene file outside the catalogue.
 void GoToScene(World& world, int buildIndex);
 void GoToSceneFile(World& world, const std::string& path);

@@ -7,17 +7,8 @@
 
 namespace plimble::testing {
 
-void RegisterAllComponents() {
-    static bool done = [] {
-        RegisterEngineComponents(ComponentRegistry::Global());
-        game::RegisterComponents(ComponentRegistry::Global());
-        return true;
-    }();
-    (void)done;
-}
-
 TestWorld::TestWorld(std::string assetsDir, unsigned seed) : world_(seed) {
-    RegisterAllComponents();
+    game::RegisterAllComponents();
     world_.GetLog().SetSink(nullptr);
     world_.GetServices().assets = std::make_shared<Assets>(std::move(assetsDir), std::make_shared<FileAssetReader>());
 }

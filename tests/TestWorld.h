@@ -8,9 +8,6 @@
 
 namespace plimble::testing {
 
-// Registers the engine and game component types once per process.
-void RegisterAllComponents();
-
 class TestWorld {
 public:
     explicit TestWorld(std::string assetsDir = PLIMBLE_TEST_FIXTURES "/assets", unsigned seed = 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "TestWorld.h"
 #include "platform/Instantiate.h"
 #include "platform/SceneManager.h"
@@ -51,7 +52,7 @@ class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            testing::RegisterAllComponents();
+            game::RegisterAllComponents();
             ComponentRegistry::Global().Add<LifecycleProbe>("LifecycleProbe");
             return true;
         }();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "TestWorld.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/OperationBinding.h"
@@ -75,7 +76,7 @@ class SceneFile : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            testing::RegisterAllComponents();
+            game::RegisterAllComponents();
             ComponentRegistry::Global().Add<Gadget>("Gadget");
             return true;
         }();
@@ -169,6 +170,7 @@ TEST_F(SceneFile, ErrorsNameTheFileTheObjectAndTheField) {
          "test.json: object \"A\": \"position\" must be [x, y] or [x, y, z]"},
         {"{ \"objects\": [ { \"name\": \"A\",\n  \"active\": tru } ] }", "test.json:2:16: syntax error while parsing value"},
         {R"({ "things": [] })", "test.json: unknown key \"things\" at the top level"},
+        {R"({ "objects": [ { "name": "A", "position": [1E761, 0] } ] })", "test.json: number overflow parsing '1E761'"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.text);

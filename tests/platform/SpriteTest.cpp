@@ -18,17 +18,6 @@ namespace {
 
 using testing::TestWorld;
 
-// Files held in memory, so that each case reads as one line of SVG.
-class MemoryReader final : public AssetReader {
-public:
-    std::map<std::string, std::string> files;
-    std::optional<std::string> Read(const std::string& path) override {
-        auto it = files.find(path);
-        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    std::vector<std::string> List(const std::string&) override { return {}; }
-};
-
 std::string LoadError(Assets& assets, const std::string& name) {
     try {
         (void)Sprite::Load(assets, name);
@@ -80,7 +69,7 @@ TEST(Sprite, SizeComesFromWidthAndHeightElseTheViewBox) {
         {R"(<svg width="1e40" height="10">)", 0, 0},
         {R"(<svg width=10 height=10>)", 0, 0},
     };
-    auto reader = std::make_shared<MemoryReader>();
+    auto reader = std::make_shared<MemoryAssetReader>();
     for (const Case& c : cases) {
         reader->files["mem/art/case.svg"] = c.svg;
         Assets assets("mem", reader);
@@ -95,7 +84,7 @@ TEST(Sprite, SizeComesFromWidthAndHeightElseTheViewBox) {
 }
 
 TEST(Sprite, AFileWhoseRootIsNotSvgIsAnError) {
-    auto reader = std::make_shared<MemoryReader>();
+    auto reader = std::make_shared<MemoryAssetReader>();
     Assets assets("mem", reader);
     for (const char* text : {"", "just text", R"(<html><svg width="1" height="1"/></html>)",
                              R"(<svg width="10" height="10")", "<!-- <svg width=\"1\" height=\"1\">"}) {

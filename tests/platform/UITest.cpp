@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "TestWorld.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -35,7 +36,7 @@ class UI : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            testing::RegisterAllComponents();
+            game::RegisterAllComponents();
             ComponentRegistry::Global().Add<UITally>("UITally");
             return true;
         }();

@@ -29,6 +29,12 @@ Json ParseJsonText(std::string_view text, const std::string& fileName) {
         std::string reason = cut == std::string::npos ? what : what.substr(cut + 2);
         throw JsonSyntaxError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
                               ": " + reason);
+    } catch (const Json::exception& e) {
+        // Not a syntax error but a value the library cannot hold, such as a number beyond
+        // any double ("1E761"); it gives no position.
+        std::string what = e.what();
+        auto cut = what.find("] ");
+        throw JsonSyntaxError(fileName + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     }
 }
 

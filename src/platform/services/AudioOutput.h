@@ -1,12 +1,26 @@
 #pragma once
-// Where sound sources send their clips. The silent output keeps the same timing: a source's
-// playing state follows the game clock, never the sound device.
+// Where sound sources send their clips: the sound device on the desktop, nothing in tests
+// and headless runs. Sources tell the output what to play and keep their own playing state
+// on the game clock, so the silent output keeps the same timing as a real one.
 
 namespace plimble {
+
+struct AudioClip;
 
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
+    // Starts `clip` from its beginning on `voice` (one per sound source), cutting off what
+    // that voice was playing. `volume` is 0..1; a looping clip repeats until Stop.
+    virtual void Play(int voice, const AudioClip& clip, float volume, bool loop) = 0;
+    // Silences `voice`; a voice that is not playing is left as it is.
+    virtual void Stop(int voice) = 0;
+};
+
+class SilentAudioOutput final : public AudioOutput {
+public:
+    void Play(int, const AudioClip&, float, bool) override {}
+    void Stop(int) override {}
 };
 
 }  // namespace plimble

@@ -22,7 +22,8 @@ Services::Services()
       urls(std::make_unique<LoggingUrlOpener>()),
       share(std::make_unique<LoggingShareSheet>()),
       platform(std::make_unique<PlatformIdentity>()),
-      quit(std::make_unique<AppQuit>()) {}
+      quit(std::make_unique<AppQuit>()),
+      audio(std::make_unique<SilentAudioOutput>()) {}
 
 Services::~Services() = default;
 

@@ -1,0 +1,76 @@
+#include "AssetCheck.h"
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "platform/AnimationClip.h"
+#include "platform/AnimatorController.h"
+#include "platform/AudioClip.h"
+#include "platform/SceneManager.h"
+#include "platform/Sprite.h"
+#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Stem(const std::string& file, const std::string& suffix) { return file.substr(0, file.size() - suffix.size()); }
+
+}  // namespace
+
+int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile) {
+    World world;
+    world.GetLog().SetKeepLines(false);
+    auto assets = std::make_shared<Assets>(assetsDir, std::make_shared<FileAssetReader>());
+    world.GetServices().assets = assets;
+    int checked = 0, broken = 0;
+    auto check = [&](const std::function<void()>& work) {
+        ++checked;
+        try {
+            work();
+        } catch (const std::exception& e) {
+            ++broken;
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    };
+    auto build = [&](const std::string& path) {
+        auto text = assets->Reader().Read(path);
+        if (!text) throw SceneError(path + ": cannot be read");
+        auto data = ParseSceneFile(*text, path);
+        for (SceneObject* o : BuildSceneObjects(world, *assets, *data, nullptr)) world.DestroyNow(*o);
+    };
+
+    std::vector<std::string> scenes;
+    check([&] {
+        world.Scenes().LoadCatalogue();
+        for (size_t i = 0; i < world.Scenes().Catalogue().size(); ++i)
+            scenes.push_back(assets->PathOf(world.Scenes().FileOf(static_cast<int>(i))));
+    });
+    if (!extraSceneFile.empty()) scenes.push_back(extraSceneFile);
+    for (const auto& path : scenes) check([&] { build(path); });
+    for (const auto& file : assets->List("templates"))
+        if (EndsWith(file, ".json")) check([&] { build(assets->PathOf("templates/" + file)); });
+    for (const auto& file : assets->List("anim")) {
+        if (EndsWith(file, ".controller.json"))
+            check([&] { assets->Get<AnimatorController>(Stem(file, ".controller.json")); });
+        else if (EndsWith(file, ".clip.json"))
+            check([&] { assets->Get<AnimationClip>(Stem(file, ".clip.json")); });
+    }
+    for (const auto& file : assets->List("audio"))
+        if (EndsWith(file, ".json")) check([&] { assets->Get<AudioClip>(Stem(file, ".json")); });
+    for (const auto& file : assets->List("art"))
+        if (EndsWith(file, ".svg")) check([&] { assets->Get<Sprite>(Stem(file, ".svg")); });
+
+    std::printf("checked %d asset files: %d broken\n", checked, broken);
+    return broken;
+}
+
+}  // namespace plimble

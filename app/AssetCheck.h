@@ -1,0 +1,12 @@
+#pragma once
+// plimble --check-assets: reads every scene of the catalogue, every template and every
+// animation, sound and art file, and builds each scene and template without running it.
+
+#include <string>
+
+namespace plimble {
+
+// Prints one line per broken file to standard error; returns the number of broken files.
+int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile);
+
+}  // namespace plimble

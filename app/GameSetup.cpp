@@ -1,0 +1,101 @@
+#include "GameSetup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/services/SimulatedAdSdk.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+
+namespace plimble {
+
+namespace fs = std::filesystem;
+
+std::string AssetsFolder(const Options& options) {
+    return options.assetsDir.empty() ? std::string(PLIMBLE_ASSETS_DIR) : options.assetsDir;
+}
+
+GameSetup::GameSetup(World& world, const Options& options) : world_(world) {
+    Services& services = world.GetServices();
+    if (!options.logFile.empty()) {
+        logFile_ = std::make_unique<std::ofstream>(options.logFile, std::ios::trunc);
+        if (!*logFile_) throw SetupError{"cannot write the log file " + options.logFile};
+        world.GetLog().SetSink([file = logFile_.get()](const std::string& line) { *file << line << '\n'; });
+    } else {
+        world.GetLog().SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    }
+    world.GetLog().SetKeepLines(false);
+
+    services.assets = std::make_shared<Assets>(AssetsFolder(options), std::make_shared<FileAssetReader>());
+
+    std::string baseName = services.assets->PathOf("settings.json");
+    std::string baseText;
+    try {
+        baseText = services.assets->ReadText("settings.json");
+    } catch (const std::exception& e) {
+        throw SetupError{e.what()};
+    }
+    std::string overrideText;
+    if (!options.settingsFile.empty()) {
+        auto text = services.assets->Reader().Read(options.settingsFile);
+        if (!text) throw SetupError{options.settingsFile + ": cannot be read"};
+        overrideText = *text;
+    }
+    std::vector<std::string> warnings;
+    try {
+        *services.settings = Settings::Load(baseText, baseName, options.settingsFile.empty() ? nullptr : &overrideText,
+                                            options.settingsFile, warnings);
+    } catch (const SettingsError& e) {
+        throw SetupError{e.what()};
+    }
+    for (const auto& w : warnings) world.GetLog().Write("[engine] warning: " + w);
+
+    services.dataFolder = std::make_unique<DataFolder>(PrepareDataFolder(options));
+    services.reachability = std::make_unique<FixedReachability>(!options.offline);
+    try {
+        services.ads = std::make_unique<SimulatedAdSdk>(SimulatedAdSdkDef::FromSettings(*services.settings), world.GetRandom());
+    } catch (const SettingsError& e) {
+        throw SetupError{e.what()};
+    }
+    world.GetInput().SetScreenSize(options.width, options.height);
+}
+
+std::string GameSetup::PrepareDataFolder(const Options& options) {
+    std::error_code ec;
+    if (!options.dataDir.empty()) {
+        fs::create_directories(options.dataDir, ec);
+        return fs::absolute(options.dataDir, ec).lexically_normal().string();
+    }
+    // A headless run starts from nothing, so two runs with the same arguments do the same.
+    // The folder's name is fixed for the same reason (the game logs where its data lives);
+    // give --data-dir to run several at once.
+    fs::path scratch = fs::temp_directory_path(ec) / "plimble-headless";
+    if (options.headless) {
+        fs::remove_all(scratch, ec);
+        fs::create_directories(scratch, ec);
+        scratchDataFolder_ = scratch.string();
+        return scratchDataFolder_;
+    }
+    const char* home = std::getenv("HOME");
+    fs::path folder = home ? fs::path(home) / ".local" / "share" / "plimble" : scratch;
+    fs::create_directories(folder, ec);
+    return folder.string();
+}
+
+GameSetup::~GameSetup() {
+    world_.GetLog().SetSink(nullptr);
+    if (logFile_) logFile_->flush();
+    if (!scratchDataFolder_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDataFolder_, ec);
+    }
+}
+
+}  // namespace plimble

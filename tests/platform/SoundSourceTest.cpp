@@ -1,0 +1,221 @@
+// Sound clips read from their note files, and sound sources whose playing follows the clip's
+// length on the game clock whatever the audio output does.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/AudioClip.h"
+#include "platform/SoundSource.h"
+#include "platform/scene/Assets.h"
+#include "platform/services/AssetReader.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+namespace {
+
+using testing::TestWorld;
+
+// Writes down what the sources ask of it.
+class RecordingAudioOutput final : public AudioOutput {
+public:
+    void Play(int voice, const AudioClip& clip, float volume, bool loop) override {
+        voices.insert(voice);
+        calls.push_back("play " + clip.name + " " + std::to_string(volume) + (loop ? " loop" : ""));
+    }
+    void Stop(int voice) override {
+        voices.insert(voice);
+        calls.push_back("stop");
+    }
+    std::vector<std::string> calls;
+    std::set<int> voices;
+};
+
+TEST(SoundSource, IsPlayingFollowsTheClipLengthOnTheGameClockWhateverTheOutput) {
+    enum class Output { None, Silent, Recording };
+    for (Output output : {Output::None, Output::Silent, Output::Recording}) {
+        SCOPED_TRACE("output " + std::to_string(static_cast<int>(output)));
+        TestWorld t;
+        RecordingAudioOutput* recording = nullptr;
+        if (output == Output::Silent) t->GetServices().audio = std::make_unique<SilentAudioOutput>();
+        if (output == Output::Recording) {
+            auto owned = std::make_unique<RecordingAudioOutput>();
+            recording = owned.get();
+            t->GetServices().audio = std::move(owned);
+        }
+
+        auto& source = t->CreateObject("Speaker").AddComponent<SoundSource>();
+        source.Play();  // no clip: nothing plays
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_EQ(source.ClipLength(), 0);
+
+        source.clip = t->GetServices().assets->Get<AudioClip>("anim_tune");
+        source.volume = 0.5f;
+        ASSERT_EQ(source.ClipLength(), 2);
+        t.RunUntil(1);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        t.RunUntil(3 - 1.0 / 60);
+        EXPECT_TRUE(source.IsPlaying());
+        t.RunUntil(3);
+        EXPECT_FALSE(source.IsPlaying());
+
+        // Playing again restarts from the beginning.
+        source.Play();
+        t.RunUntil(4);
+        source.Play();
+        t.RunUntil(5.9);
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+
+        // A looping play lasts until Stop.
+        source.loop = true;
+        source.Play();
+        t.RunUntil(30);
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+
+        if (output == Output::Recording) {
+            EXPECT_EQ(recording->calls,
+                      (std::vector<std::string>{"play anim_tune 0.500000", "stop", "play anim_tune 0.500000", "stop",
+                                                "play anim_tune 0.500000", "stop", "play anim_tune 0.500000 loop",
+                                                "stop"}));
+            EXPECT_EQ(recording->voices.size(), 1u);
+        }
+    }
+}
+
+TEST(SoundSource, PlaysOnEnableAndStopsWhenDisabled) {
+    TestWorld t;
+    auto owned = std::make_unique<RecordingAudioOutput>();
+    RecordingAudioOutput* recording = owned.get();
+    t->GetServices().audio = std::move(owned);
+    SceneObject& burst = t->CreateObject("Burst");
+    burst.SetActive(false);
+    auto& source = burst.AddComponent<SoundSource>();
+    source.clip = t->GetServices().assets->Get<AudioClip>("anim_blip");
+    source.playOnEnable = true;
+    auto& other = t->CreateObject("Other").AddComponent<SoundSource>();
+    other.clip = source.clip;
+
+    burst.SetActive(true);
+    EXPECT_TRUE(source.IsPlaying());
+    other.Play();
+    t.RunUntil(0.2);
+    source.SetEnabled(false);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(other.IsPlaying());  // each source has a voice of its own
+    EXPECT_EQ(recording->calls, (std::vector<std::string>{"play anim_blip 1.000000", "play anim_blip 1.000000", "stop"}));
+    EXPECT_EQ(recording->voices.size(), 2u);
+
+    source.Play();  // a disabled source plays nothing
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(recording->calls.size(), 3u);
+    EXPECT_NE(t.world().GetLog().Lines().back().find(
+                  "[engine] warning: SoundSource on Burst is disabled or inactive; Play is ignored"),
+              std::string::npos);
+}
+
+TEST(AudioClip, LengthAndNotesComeFromTheFileAlone) {
+    TestWorld t;
+    Assets& assets = *t->GetServices().assets;
+    auto tune = assets.Get<AudioClip>("anim_tune");
+    EXPECT_EQ(tune->Length(), 2);  // the bass: 4 beats at half a second, its closing rest included
+    ASSERT_EQ(tune->voices.size(), 2u);
+    const AudioVoice& melody = tune->voices[0];
+    EXPECT_EQ(melody.wave, Waveform::Square);
+    EXPECT_EQ(melody.volume, 0.4f);
+    ASSERT_EQ(melody.notes.size(), 3u);
+    EXPECT_EQ(melody.notes[1].start, 0.5f);
+    EXPECT_EQ(melody.notes[1].duration, 0.25f);
+    EXPECT_EQ(melody.notes[2].start, 0.75f);
+    EXPECT_NEAR(melody.notes[1].fromHz, 329.63f, 0.01f);  // E4
+    const AudioVoice& bass = tune->voices[1];
+    EXPECT_EQ(bass.volume, 1);
+    EXPECT_EQ(bass.notes.size(), 2u);  // the rest is a gap
+
+    auto blip = assets.Get<AudioClip>("anim_blip");
+    EXPECT_EQ(blip->Length(), 0.25f);
+    ASSERT_EQ(blip->voices.size(), 1u);
+    ASSERT_EQ(blip->voices[0].notes.size(), 1u);
+    const AudioNote& sweep = blip->voices[0].notes[0];
+    EXPECT_EQ(sweep.duration, 0.25f);
+    EXPECT_EQ(sweep.fromHz, 880);
+    EXPECT_EQ(sweep.toHz, 220);
+}
+
+TEST(AudioClip, PitchNamesGiveEqualTemperedHz) {
+    struct Case {
+        const char* pitch;
+        float hz;  // 0: not a pitch
+    };
+    const Case cases[] = {
+        {"A4", 440},      {"A3", 220},      {"C4", 261.626f}, {"C#4", 277.183f}, {"Db4", 277.183f},
+        {"B8", 7902.13f}, {"C0", 16.3516f}, {"Cb4", 246.942f}, {"H4", 0},        {"c4", 0},
+        {"C9", 0},        {"C", 0},         {"C#", 0},        {"C44", 0},        {"", 0},
+        {"C-1", 0},
+    };
+    for (const Case& c : cases) {
+        std::optional<float> hz = AudioClip::PitchHz(c.pitch);
+        if (c.hz == 0) {
+            EXPECT_FALSE(hz) << c.pitch;
+        } else {
+            ASSERT_TRUE(hz) << c.pitch;
+            EXPECT_NEAR(*hz, c.hz, c.hz * 1e-5f) << c.pitch;
+        }
+    }
+}
+
+TEST(AudioClip, LoadErrorsNameTheFileAndTheItem) {
+    auto reader = std::make_shared<MemoryAssetReader>();
+    Assets assets("mem", reader);
+    struct Case {
+        const char* text;
+        std::string error;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4", 1], ["H2", 1]]}]})",
+         "voice 1 note 2: unknown pitch \"H2\" (write a letter A-G, then # or b if needed, then an octave 0-8, as "
+         "\"C4\" or \"F#3\"; a rest is \"-\")"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4", 0]]}]})",
+         "voice 1 note 1: a note lasts more than 0 beats"},
+        {R"({"tempo": 120, "voices": [{"wave": "organ", "notes": [["C4", 1]]}]})",
+         "voice 1 wave: unknown wave \"organ\" (the waves are sine, square, triangle, sawtooth and noise)"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "volume": 2, "notes": [["C4", 1]]}]})",
+         "voice 1 volume: must be from 0 to 1"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "notes": []}]})", "voice 1 notes: a voice needs at least one note"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "notes": [["C4", 2000]]}]})",
+         "voice 1: lasts 1000 s; a sound clip lasts at most 600 s"},
+        {R"({"tempo": 0, "voices": []})", "tempo: must be more than 0 beats per minute"},
+        {R"({"tempo": 120, "voices": [], "loop": true})",
+         "unknown key \"loop\" (the keys here are tempo, voices)"},
+        {R"({"length": 0.25, "wave": "noise"})", "\"from\" is required"},
+        {R"({"length": 0.25, "wave": "sine", "from": 880, "to": -5})",
+         "to: a pitch in Hz must be more than 0 and at most 20000"},
+        {R"({"length": "short", "wave": "sine", "from": 880})", "length: expected a number, got a string \"short\""},
+        {R"({"notes": []})",
+         "a sound clip is a tune ({\"tempo\": 120, \"voices\": [...]}) or an effect ({\"length\": 0.25, \"wave\": "
+         "\"sine\", \"from\": 880})"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        reader->files["mem/audio/bad.json"] = cases[i].text;
+        std::string error = "no error";
+        try {
+            (void)AudioClip::Load(assets, "bad");
+        } catch (const AssetError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, "mem/audio/bad.json: " + cases[i].error) << "case " << i;
+    }
+}
+
+}  // namespace
+}  // namespace plimble
