@@ -221,18 +221,17 @@ void World::TearDown(SceneObject& object) {
 }
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
-    auto& list = object.parent_ ? object.parent_->children_ : (object.live_ ? roots_ : staged_);
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == list.end() && !object.parent_) {
-        auto& other = object.live_ ? staged_ : roots_;
-        it = std::find_if(other.begin(), other.end(), [&](const auto& p) { return p.get() == &object; });
+    // A child sits in its parent's list; a root in the live or the staged list.
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+        if (it == list.end()) return nullptr;
         std::unique_ptr<SceneObject> owned = std::move(*it);
-        other.erase(it);
+        list.erase(it);
         return owned;
-    }
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
-    return owned;
+    };
+    if (object.parent_) return take(object.parent_->children_);
+    if (auto owned = take(roots_)) return owned;
+    return take(staged_);
 }
 
 void World::ReportError(const std::string& what) {
