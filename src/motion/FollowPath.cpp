@@ -1,0 +1,82 @@
+#include "motion/FollowPath.h"
+
+#include "motion/HalfTurn.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+namespace plimble {
+
+void FollowPath::Describe(ComponentType::Builder<FollowPath>& type) {
+    type.Field("Type", &FollowPath::Type)
+        .Field("myPath", &FollowPath::myPath)
+        .Field("speed", &FollowPath::speed)
+        .Field("maxDistanceToGoal", &FollowPath::maxDistanceToGoal)
+        .Field("flip", &FollowPath::flip)
+        .Field("flipNodeNo", &FollowPath::flipNodeNo)
+        .Field("isMoving", &FollowPath::isMoving)
+        .Operation("StartAgain", &FollowPath::StartAgain);
+}
+
+void FollowPath::OnStart() {
+    if (!myPath) {
+        LogError(kNoPathMessage, &Object());
+        return;
+    }
+    movementDirection = myPath->movementDirection;
+    movingTo = myPath->movingTo;
+    BeginWalk();
+}
+
+void FollowPath::StartAgain() {
+    if (isMoving) return;
+    if (!myPath) {
+        LogError(kNoPathMessage, &Object());
+        return;
+    }
+    myPath->movementDirection = movementDirection;
+    myPath->movingTo = movingTo;
+    if (!BeginWalk()) return;
+    myPath->cycleCounter = 0;
+    isMoving = true;
+}
+
+bool FollowPath::BeginWalk() {
+    pointInPath = myPath->GetNextPathPoint();
+    if (!pointInPath.MoveNext()) {
+        LogError(kNoPointsMessage, &Object());
+        return false;
+    }
+    if (Ref<SceneObject> point = pointInPath.Current()) GetTransform().SetPosition(point->GetTransform().Position());
+    return true;
+}
+
+void FollowPath::Step() {
+    Ref<SceneObject> point = pointInPath.Current();
+    if (!isMoving || !point) return;
+    Transform& t = GetTransform();
+    Vector3 target = point->GetTransform().Position();
+    Approach(target);
+    if ((t.Position() - target).SqrMagnitude() < maxDistanceToGoal * maxDistanceToGoal) {
+        if (flip && point->SiblingIndex() == flipNodeNo) HalfTurn(t);
+        pointInPath.MoveNext();
+    }
+    if (myPath && myPath->isCycleComplete) {
+        HalfTurn(t);
+        isMoving = false;
+        myPath->isCycleComplete = false;
+    }
+}
+
+void FollowPath::Approach(Vector3 point) {
+    Transform& t = GetTransform();
+    float step = speed * GetWorld().DeltaTime();
+    if (Type == MovementType::LerpTowards) {
+        t.SetPosition(Lerp(t.Position(), point, step));
+    } else {
+        t.SetPosition(MoveTowards(t.Position(), point, step));
+    }
+}
+
+}  // namespace plimble

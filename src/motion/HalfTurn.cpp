@@ -1,0 +1,13 @@
+#include "motion/HalfTurn.h"
+
+#include "platform/Transform.h"
+
+namespace plimble {
+
+namespace {
+constexpr float kHalfTurnDegrees = 180.0f;
+}  // namespace
+
+void HalfTurn(Transform& transform) { transform.RotateAround(transform.Position(), transform.Up(), kHalfTurnDegrees); }
+
+}  // namespace plimble
