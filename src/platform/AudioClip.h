@@ -6,15 +6,24 @@
 //     "voices": [
 //       { "wave": "square", "volume": 0.4,       // volume 0..1, default 1
 //         "notes": [["C4", 1], ["E4", 0.5], ["-", 0.5], ["G#4", 2]] },   // "-" is a rest
-//       { "wave": "triangle", "notes": [["C3", 4]] } ] }
+//       { "wave": "triangle", "repeat": 2, "decay": 0.3, "vibrato": [5, 0.2],
+//         "notes": [["C3", 1], ["E3+G3", 1], ["G2", 1, "C3"]] } ] }
+// A voice may also say
+//   "repeat": 2         its notes play this many times in a row (verses), default 1;
+//   "decay": 0.3        seconds in which each note fades to half its loudness (a pluck, a
+//                       bell); without it a note holds its loudness to the end;
+//   "vibrato": [5, 0.2] the pitch wobbles 5 times a second by up to 0.2 semitones.
+// "E3+G3" is a chord (its notes start and end together); ["G2", 1, "C3"] slides from G2 to
+// C3 over its beat.
 //
 // An effect: one tone of `length` seconds whose pitch slides from `from` to `to` Hz.
 //   { "length": 0.25, "wave": "sine", "from": 880, "to": 220, "volume": 0.8 }  // "to": default `from`
+// It may say "decay" and "vibrato" as a voice does.
 //
 // Waves: sine, square, triangle, sawtooth, noise (for noise the pitch is how often it
 // changes). A pitch is a letter A-G, an optional # or b, and an octave 0-8; "A4" is 440 Hz.
 // The length follows from the file alone (a tune lasts as long as its longest voice, rests
-// included), so game timing that waits for a sound never depends on rendering it.
+// and repeats included), so game timing that waits for a sound never depends on rendering it.
 
 #include <memory>
 #include <optional>
@@ -38,7 +47,10 @@ struct AudioNote {
 struct AudioVoice {
     Waveform wave = Waveform::Sine;
     float volume = 1;              // 0..1
-    std::vector<AudioNote> notes;  // in time order; rests leave gaps
+    float decay = 0;               // seconds to half loudness within a note; 0: no fading
+    float vibratoHz = 0;           // wobbles of the pitch per second; 0: none
+    float vibratoSemitones = 0;    // how far the pitch wobbles each way
+    std::vector<AudioNote> notes;  // by start time (a chord's notes share one); rests leave gaps
 };
 
 struct AudioClip {

@@ -152,6 +152,34 @@ TEST(AudioClip, LengthAndNotesComeFromTheFileAlone) {
     EXPECT_EQ(sweep.toHz, 220);
 }
 
+TEST(AudioClip, RepeatsChordsAndSlidesUnfoldIntoTimedNotes) {
+    TestWorld t;
+    auto clip = t->GetServices().assets->Get<AudioClip>("sound_verses");
+    EXPECT_EQ(clip->Length(), 3);  // the repeats count, the trailing rest of each verse too
+    ASSERT_EQ(clip->voices.size(), 2u);
+    const AudioVoice& melody = clip->voices[0];
+    EXPECT_EQ(melody.decay, 0.3f);
+    EXPECT_EQ(melody.vibratoHz, 5);
+    EXPECT_EQ(melody.vibratoSemitones, 0.2f);
+    struct Expected {
+        float start;
+        const char* from;
+        const char* to;
+    };
+    const Expected expected[] = {{0, "C4", "C4"},   {0, "E4", "E4"},   {0.5f, "G4", "C5"},
+                                 {1.5f, "C4", "C4"}, {1.5f, "E4", "E4"}, {2, "G4", "C5"}};
+    ASSERT_EQ(melody.notes.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("note " + std::to_string(i));
+        EXPECT_EQ(melody.notes[i].start, expected[i].start);
+        EXPECT_EQ(melody.notes[i].duration, 0.5f);
+        EXPECT_EQ(melody.notes[i].fromHz, *AudioClip::PitchHz(expected[i].from));
+        EXPECT_EQ(melody.notes[i].toHz, *AudioClip::PitchHz(expected[i].to));
+    }
+    EXPECT_EQ(clip->voices[1].decay, 0);  // notes hold unless a voice says otherwise
+    EXPECT_EQ(clip->voices[1].vibratoHz, 0);
+}
+
 TEST(AudioClip, PitchNamesGiveEqualTemperedHz) {
     struct Case {
         const char* pitch;
@@ -184,7 +212,31 @@ TEST(AudioClip, LoadErrorsNameTheFileAndTheItem) {
     const Case cases[] = {
         {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4", 1], ["H2", 1]]}]})",
          "voice 1 note 2: unknown pitch \"H2\" (write a letter A-G, then # or b if needed, then an octave 0-8, as "
-         "\"C4\" or \"F#3\"; a rest is \"-\")"},
+         "\"C4\" or \"F#3\"; a chord is \"C4+E4\"; a rest is \"-\")"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4+X4", 1]]}]})",
+         "voice 1 note 1: unknown pitch \"X4\" (write a letter A-G, then # or b if needed, then an octave 0-8, as "
+         "\"C4\" or \"F#3\"; a chord is \"C4+E4\"; a rest is \"-\")"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4+E4", 1, "G4"]]}]})",
+         "voice 1 note 1: a chord does not slide (give each of its notes a voice to slide in)"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["-", 1, "G4"]]}]})",
+         "voice 1 note 1: a rest does not slide"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4", 1, 440]]}]})",
+         "voice 1 note 1: expected a string, got a number 440"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "repeat": 0, "notes": [["C4", 1]]}]})",
+         "voice 1 repeat: must be 1 or more (the times the notes play)"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "repeat": 1300, "notes": [["C4", 1]]}]})",
+         "voice 1: lasts 650 s; a sound clip lasts at most 600 s"},
+        {R"({"tempo": 120, "voices": [{"wave": "square", "repeat": 200000, "notes": [["C4", 0.001]]}]})",
+         "voice 1: plays 200000 notes with its repeats; a voice plays at most 100000"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "vibrato": 5, "notes": [["C4", 1]]}]})",
+         "voice 1 vibrato: expected [times a second, semitones], got a number 5"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "vibrato": [100, 1], "notes": [["C4", 1]]}]})",
+         "voice 1 vibrato: wobbles more than 0 and at most 50 times a second"},
+        {R"({"length": 0.25, "wave": "sine", "from": 880, "vibrato": [5, 0]})",
+         "vibrato: wobbles by more than 0 and at most 12 semitones"},
+        {R"({"length": 0.25, "wave": "sine", "from": 880, "decay": 0})",
+         "decay: must be more than 0 seconds (leave it out for notes that hold)"},
+        {R"({"length": 0.25, "wave": "sine", "from": 880, "volume": 3})", "volume: must be from 0 to 1"},
         {R"({"tempo": 120, "voices": [{"wave": "square", "notes": [["C4", 0]]}]})",
          "voice 1 note 1: a note lasts more than 0 beats"},
         {R"({"tempo": 120, "voices": [{"wave": "organ", "notes": [["C4", 1]]}]})",
@@ -197,6 +249,8 @@ TEST(AudioClip, LoadErrorsNameTheFileAndTheItem) {
         {R"({"tempo": 0, "voices": []})", "tempo: must be more than 0 beats per minute"},
         {R"({"tempo": 120, "voices": [], "loop": true})",
          "unknown key \"loop\" (the keys here are tempo, voices)"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "loop": true, "notes": [["C4", 1]]}]})",
+         "voice 1: unknown key \"loop\" (the keys here are wave, volume, decay, vibrato, repeat, notes)"},
         {R"({"length": 0.25, "wave": "noise"})", "\"from\" is required"},
         {R"({"length": 0.25, "wave": "sine", "from": 880, "to": -5})",
          "to: a pitch in Hz must be more than 0 and at most 20000"},

@@ -1,0 +1,269 @@
+// The synthesiser that turns sound clips into samples, the game's own sounds, and the
+// SDL_mixer output that plays them (on SDL's dummy driver: no sound card needed).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "desktop/SdlAudioOutput.h"
+#include "desktop/Synthesizer.h"
+#include "platform/AudioClip.h"
+#include "platform/scene/Assets.h"
+#include "platform/services/AssetReader.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+namespace {
+
+using testing::TestWorld;
+
+constexpr int kRate = Synthesizer::kSampleRate;
+constexpr double kFullScale = 32767;
+
+// A clip of one voice holding one note for the clip's whole length.
+AudioClip Tone(Waveform wave, float fromHz, float toHz, float seconds, float volume = 1) {
+    AudioClip clip;
+    clip.name = "tone";
+    clip.length = seconds;
+    clip.voices.push_back({wave, volume, 0, 0, 0, {{0, seconds, fromHz, toHz}}});
+    return clip;
+}
+
+int RisingZeroCrossings(const std::vector<std::int16_t>& samples) {
+    int crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i) crossings += samples[i - 1] < 0 && samples[i] >= 0;
+    return crossings;
+}
+
+double Peak(const std::vector<std::int16_t>& samples, size_t from = 0, size_t to = SIZE_MAX) {
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, samples.size()); ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    return peak / kFullScale;
+}
+
+TEST(Synthesizer, RendersOneSamplePerTickOfTheClipsLength) {
+    TestWorld t;
+    EXPECT_EQ(Synthesizer::Render(*t->GetServices().assets->Get<AudioClip>("anim_tune")).size(), 2u * kRate);
+    EXPECT_EQ(Synthesizer::Render(*t->GetServices().assets->Get<AudioClip>("sound_verses")).size(), 3u * kRate);
+    EXPECT_EQ(Synthesizer::Render(Tone(Waveform::Sine, 440, 440, 0.1f)).size(), 2205u);
+    // A note running past the clip's end is cut at the end.
+    AudioClip cut = Tone(Waveform::Square, 440, 440, 0.5f);
+    cut.voices[0].notes[0].duration = 2;
+    EXPECT_EQ(Synthesizer::Render(cut).size(), 11025u);
+}
+
+TEST(Synthesizer, TheSameClipAlwaysGivesTheSameSamples) {
+    AudioClip clip = Tone(Waveform::Noise, 3000, 500, 0.3f);
+    clip.voices.push_back({Waveform::Sawtooth, 0.5f, 0.2f, 6, 0.5f, {{0.1f, 0.2f, 220, 330}}});
+    std::vector<std::int16_t> first = Synthesizer::Render(clip);
+    EXPECT_GT(Peak(first), 0.1);
+    EXPECT_EQ(Synthesizer::Render(clip), first);
+}
+
+TEST(Synthesizer, WavesSoundAtTheirPitch) {
+    struct Case {
+        Waveform wave;
+        float fromHz;
+        float toHz;
+        double cycles;  // in one second
+    };
+    const Case cases[] = {
+        {Waveform::Sine, 440, 440, 440},
+        {Waveform::Sine, 261.63f, 261.63f, 261.63},
+        {Waveform::Square, 440, 440, 440},
+        {Waveform::Triangle, 440, 440, 440},
+        {Waveform::Sawtooth, 440, 440, 440},
+        // A slide moves by equal musical steps: 660 / ln 4 cycles from 220 Hz to 880 Hz.
+        {Waveform::Sine, 220, 880, 660 / std::log(4.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.wave)) + " " + std::to_string(c.fromHz));
+        EXPECT_NEAR(RisingZeroCrossings(Synthesizer::Render(Tone(c.wave, c.fromHz, c.toHz, 1))), c.cycles, 1.5);
+    }
+    // Noise takes a new value as often as its pitch says (counted between the fades, which
+    // change every sample).
+    std::vector<std::int16_t> noise = Synthesizer::Render(Tone(Waveform::Noise, 1000, 1000, 1));
+    int changes = 0;
+    for (size_t i = kRate / 10; i < kRate * 9 / 10; ++i) changes += noise[i] != noise[i - 1];
+    EXPECT_NEAR(changes, 800, 2);
+}
+
+TEST(Synthesizer, NotesFadeInAndOutAndFollowTheVoicesVolumeAndDecay) {
+    AudioClip clip = Tone(Waveform::Square, 440, 440, 1, 0.5f);
+    clip.voices[0].notes = {{0, 0.5f, 440, 440}, {0.5f, 0.5f, 440, 440}};  // repeated notes stay apart
+    std::vector<std::int16_t> s = Synthesizer::Render(clip);
+    const size_t half = kRate / 2;
+    for (size_t edge : {size_t{0}, half - 1, half, s.size() - 1}) EXPECT_EQ(s[edge], 0) << "sample " << edge;
+    // The fades take a few milliseconds: the first and the last millisecond of a note are quiet.
+    const size_t ms = kRate / 1000;
+    for (size_t from : {size_t{0}, half - ms, half, s.size() - ms})
+        EXPECT_LT(Peak(s, from, from + ms), Peak(s) / 2) << "from sample " << from;
+    const double full = Peak(Synthesizer::Render(Tone(Waveform::Square, 440, 440, 1, 1)));
+    EXPECT_NEAR(Peak(s), full / 2, 0.01);
+
+    AudioClip bell = Tone(Waveform::Sine, 440, 440, 1);
+    bell.voices[0].decay = 0.25f;
+    std::vector<std::int16_t> b = Synthesizer::Render(bell);
+    const size_t tick = kRate / 10;
+    EXPECT_NEAR(Peak(b, 3 * tick, 4 * tick) / Peak(b, tick, 2 * tick), std::exp2(-0.2 / 0.25), 0.03);
+}
+
+TEST(Synthesizer, LoudMixesAreTurnedDownToTheCeiling) {
+    AudioClip clip = Tone(Waveform::Square, 130.81f, 130.81f, 0.5f);
+    for (float hz : {164.81f, 196.0f, 261.63f, 329.63f, 392.0f})
+        clip.voices.push_back({Waveform::Sawtooth, 1, 0, 0, 0, {{0, 0.5f, hz, hz}}});
+    std::vector<std::int16_t> s = Synthesizer::Render(clip);
+    EXPECT_NEAR(Peak(s), Synthesizer::kCeiling, 0.001);
+    // Clips below the ceiling are left as they are, not brought up to it.
+    const double full = Peak(Synthesizer::Render(Tone(Waveform::Sine, 440, 440, 0.5f, 1)));
+    EXPECT_LT(full, Synthesizer::kCeiling - 0.1);
+    EXPECT_NEAR(Peak(Synthesizer::Render(Tone(Waveform::Sine, 440, 440, 0.5f, 0.5f))), full / 2, 0.001);
+}
+
+// Every sound of the game loads, renders to its length, and sounds at a sensible level.
+TEST(GameSounds, EveryClipRendersAudiblyBelowTheCeiling) {
+    TestWorld t(PLIMBLE_ASSETS_DIR);
+    Assets& assets = *t->GetServices().assets;
+    std::vector<std::string> files = assets.List("audio");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(file.ends_with(".json"));
+        std::shared_ptr<const AudioClip> clip;
+        ASSERT_NO_THROW(clip = assets.Get<AudioClip>(file.substr(0, file.size() - 5)));
+        std::vector<std::int16_t> s = Synthesizer::Render(*clip);
+        EXPECT_EQ(s.size(), Synthesizer::SampleCount(clip->Length()));
+        EXPECT_GT(Peak(s), 0.15);
+        EXPECT_LE(Peak(s), Synthesizer::kCeiling + 1e-4);
+        if (!file.starts_with("song_")) {
+            EXPECT_LE(clip->Length(), 1.5f) << "an effect is short";
+        }
+    }
+}
+
+TEST(GameSounds, EachSongLastsAsLongAsItsStory) {
+    TestWorld t(PLIMBLE_ASSETS_DIR);
+    const std::map<std::string, float> storySeconds = {
+        {"song_abc", 81.4f},     {"song_twinkle", 136},    {"song_mary", 127.71f},
+        {"song_row", 123},       {"song_tisket", 154.8f},  {"song_skipto", 165.6f},
+        {"song_farmer", 110},    {"song_mcdonald", 140},   {"song_yankee", 125},
+    };
+    for (const auto& [name, seconds] : storySeconds) {
+        auto song = t->GetServices().assets->Get<AudioClip>(name);
+        EXPECT_GE(song->Length(), seconds) << name;
+        EXPECT_LE(song->Length(), seconds + 12) << name << " runs on long after its story";
+        EXPECT_GE(song->voices.size(), 2u) << name << ": a melody and an accompaniment";
+    }
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+constexpr Uint32 kStopFade = 300;  // milliseconds: a stopped voice fades out, with room for the device's pace
+
+size_t SoundLines(World& world) {
+    return static_cast<size_t>(std::count_if(world.GetLog().Lines().begin(), world.GetLog().Lines().end(),
+                                             [](const std::string& l) { return l.find("[sound]") != std::string::npos; }));
+}
+
+TEST(SdlAudioOutput, PlaysAndStopsEachVoiceOnTheDummyDriver) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld t;
+    auto tune = t->GetServices().assets->Get<AudioClip>("anim_tune");  // 2 s
+    auto blip = t->GetServices().assets->Get<AudioClip>("anim_blip");  // 0.25 s
+    SdlAudioOutput out;
+    ASSERT_TRUE(out.HasDevice());
+    EXPECT_EQ(SoundLines(t.world()), 0u);
+
+    out.Play(1, *tune, 0.5f, false);
+    out.Play(2, *blip, 1, true);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    out.Play(1, *blip, 1, false);  // a voice cuts off its own play, not another's
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    SDL_Delay(1000);  // real time, on the device's clock: the single blip is over, the loop is not
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    out.Stop(1);  // not playing: nothing changes
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    out.Stop(2);
+    SDL_Delay(kStopFade);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    // More voices than channels at first: the output makes room.
+    for (int voice = 10; voice < 40; ++voice) out.Play(voice, *tune, 1, false);
+    EXPECT_EQ(Mix_Playing(-1), 30);
+    out.Stop(25);
+    SDL_Delay(kStopFade);
+    EXPECT_EQ(Mix_Playing(-1), 29);
+    EXPECT_EQ(SoundLines(t.world()), 0u);
+}
+
+TEST(SdlAudioOutput, KeepsRenderedClipsWithinItsBudgetButNeverOneThatSounds) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld t;
+    Assets& assets = *t->GetServices().assets;
+    auto tune = assets.Get<AudioClip>("anim_tune");      // 2 s
+    auto verses = assets.Get<AudioClip>("sound_verses");  // 3 s
+    auto blip = assets.Get<AudioClip>("anim_blip");      // 0.25 s
+    const size_t bytesPerSecond = kRate * sizeof(std::int16_t);
+    SdlAudioOutput out(4 * bytesPerSecond);
+    ASSERT_TRUE(out.HasDevice());
+    out.Play(1, *tune, 1, false);
+    out.Play(2, *verses, 1, false);  // over budget, but the tune still sounds
+    EXPECT_EQ(out.KeptBytes(), 5 * bytesPerSecond);
+    out.Stop(1);
+    SDL_Delay(kStopFade);
+    out.Play(3, *blip, 1, true);  // now the tune, the oldest, goes
+    const size_t blipAndVerses = Synthesizer::SampleCount(3.25) * sizeof(std::int16_t);
+    EXPECT_EQ(out.KeptBytes(), blipAndVerses);
+    out.Play(1, *tune, 1, false);  // and comes back when it plays again, while the others sound
+    EXPECT_EQ(out.KeptBytes(), blipAndVerses + 2 * bytesPerSecond);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
+TEST(SdlAudioOutput, WithoutADeviceWarnsOnceAndPlaysNothing) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "no_such_driver");
+    TestWorld t;
+    auto tune = t->GetServices().assets->Get<AudioClip>("anim_tune");
+    SdlAudioOutput out;
+    EXPECT_FALSE(out.HasDevice());
+    ASSERT_EQ(SoundLines(t.world()), 1u);
+    EXPECT_EQ(t.world().GetLog().Lines().back().rfind("0.000 [sound] warning: no sound device (", 0), 0u)
+        << t.world().GetLog().Lines().back();
+    out.Play(1, *tune, 1, true);
+    out.Stop(1);
+    EXPECT_EQ(out.KeptBytes(), 0u);
+    EXPECT_EQ(SoundLines(t.world()), 1u);
+}
+
+}  // namespace
+}  // namespace plimble
