@@ -1,0 +1,154 @@
+// The desktop's URL opener, share sheet and data folder, on SDL with no real window: which
+// addresses reach the system, what the clipboard and the notice get, where data is kept.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopDataFolder.h"
+#include "desktop/DesktopShareSheet.h"
+#include "desktop/DesktopUrlOpener.h"
+#include "platform/World.h"
+
+namespace plimble {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DesktopUrlOpener, HandsOnlyWebAndMailAddressesToTheSystem) {
+    std::vector<std::string> handedOn;
+    DesktopUrlOpener opener([&](const char* address) {
+        handedOn.emplace_back(address);
+        return 0;
+    });
+    struct Case {
+        const char* address;
+        bool isOpened;
+    };
+    const Case cases[] = {
+        {"https://plimble.example/apps", true},
+        {"http://plimble.example/apps", true},
+        {"HTTPS://plimble.example/apps", true},
+        {"mailto:hello@plimble.example", true},
+        {"market://details?id=abc", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://details#Intent;end", false},
+        {"plimble.example/apps", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        handedOn.clear();
+        OpenResult result = opener.Open(c.address);
+        EXPECT_EQ(result.ok, c.isOpened);
+        if (c.isOpened) {
+            EXPECT_EQ(handedOn, std::vector<std::string>{c.address});
+        } else {
+            EXPECT_TRUE(handedOn.empty());
+            EXPECT_EQ(result.error, std::string("the desktop cannot open ") + c.address +
+                                        ": only http, https and mailto addresses are opened");
+        }
+    }
+}
+
+TEST(DesktopUrlOpener, FailingSystemCallIsAnError) {
+    DesktopUrlOpener opener([](const char*) { return SDL_SetError("no browser is installed"); });
+    OpenResult result = opener.Open("https://plimble.example/apps");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "the desktop cannot open https://plimble.example/apps: no browser is installed");
+}
+
+// SDL's video on the dummy driver: no window, but a clipboard.
+class DesktopShareSheetTest : public ::testing::Test {
+protected:
+    DesktopShareSheetTest() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        isVideoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~DesktopShareSheetTest() override {
+        if (isVideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    World world;  // collects log lines
+    bool isVideoUp = false;
+    std::vector<std::string> notices;
+    DesktopShareSheet sheet{[this](const std::string& notice) { notices.push_back(notice); }};
+};
+
+TEST_F(DesktopShareSheetTest, CopiesTheTextAndSaysSo) {
+    ASSERT_TRUE(isVideoUp) << SDL_GetError();
+    sheet.Share("Plimble", "Sing along with Plimble: https://plimble.example/app");
+
+    char* clipboard = SDL_GetClipboardText();
+    EXPECT_STREQ(clipboard, "Sing along with Plimble: https://plimble.example/app");
+    SDL_free(clipboard);
+    EXPECT_EQ(notices, std::vector<std::string>{"Copied to the clipboard: Plimble"});
+    EXPECT_TRUE(world.GetLog().Lines().empty());
+}
+
+TEST_F(DesktopShareSheetTest, WithoutAClipboardItSaysSoInsteadOfFailingSilently) {
+    if (isVideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    isVideoUp = false;
+    sheet.Share("Plimble", "Sing along");
+
+    EXPECT_EQ(notices, std::vector<std::string>{"Could not copy to the clipboard: Plimble"});
+    ASSERT_EQ(world.GetLog().Lines().size(), 1u);
+    EXPECT_NE(world.GetLog().Lines()[0].find("[system] share failed: the clipboard is not available"), std::string::npos);
+}
+
+// Points the system's per-user data folder and temporary folder into a scratch folder.
+class DesktopDataFolderTest : public ::testing::Test {
+protected:
+    DesktopDataFolderTest() {
+        scratch = fs::temp_directory_path() / ("net_data_" + std::to_string(getpid()));
+        fs::create_directories(scratch / "tmp");
+        Override("XDG_DATA_HOME", (scratch / "share").string());
+        Override("TMPDIR", (scratch / "tmp").string());
+    }
+    ~DesktopDataFolderTest() override {
+        for (const auto& [name, value] : saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    }
+    void Override(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    World world;  // collects log lines
+    fs::path scratch;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(DesktopDataFolderTest, IsTheSystemsFolderForPlimbleWithoutATrailingSlash) {
+    const std::string folder = LocateDesktopDataFolder();
+    EXPECT_EQ(folder, (scratch / "share" / "Plimble" / "Plimble").string());
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(world.GetLog().Lines().empty());
+}
+
+TEST_F(DesktopDataFolderTest, FallsBackToTheTemporaryFolderWithAWarning) {
+    std::ofstream(scratch / "share") << "a file where the folder should be";
+    const std::string folder = LocateDesktopDataFolder();
+    EXPECT_EQ(folder, (scratch / "tmp" / "plimble-data").string());
+    EXPECT_TRUE(fs::is_directory(folder));
+    ASSERT_EQ(world.GetLog().Lines().size(), 1u);
+    EXPECT_NE(world.GetLog().Lines()[0].find("[system] warning: the system gave no data folder"), std::string::npos);
+    EXPECT_NE(world.GetLog().Lines()[0].find(folder), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plimble
