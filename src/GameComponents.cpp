@@ -1,13 +1,42 @@
 #include "Game.h"
 
+#include "core/GameManager.h"
+#include "core/SceneLoader.h"
+#include "motion/FollowPath.h"
+#include "motion/MoveObject.h"
+#include "motion/MoveScene.h"
+#include "motion/MovementPath.h"
+#include "motion/Parallax.h"
+#include "motion/Swipe.h"
+#include "motion/SwipeScroller.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "platform/scene/ComponentType.h"
+#include "platform/scene/Statics.h"
 
 namespace plimble::game {
 
 void RegisterComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.Add<FollowPath>("FollowPath");
+    registry.Add<GameManager>("GameManager");
+    registry.Add<MoveObject>("MoveObject");
+    registry.Add<MoveScene>("MoveScene");
+    registry.Add<MovementPath>("MovementPath");
+    registry.Add<Parallax>("Parallax");
+    registry.Add<SceneLoader>("SceneLoader");
+    registry.Add<Swipe>("Swipe");
+    registry.Add<SwipeScroller>("SwipeScroller");
+
+    StaticsRegistry& statics = StaticsRegistry::Global();
+    statics.Add("GameManager.level", [] {
+        DumpContext context;
+        return FieldCodec<SceneIndex>::Write(GameManager::level, context);
+    });
+    statics.Add("GameManager.gameLoadTimes", [] { return Json(GameManager::gameLoadTimes); });
+    statics.Add("GameManager.disableClickOnScreen",
+                [] { return Json(GameManager::instance && GameManager::instance->disableClickOnScreen); });
+    statics.Add("GameManager.isInHouseAdReady",
+                [] { return Json(GameManager::instance && GameManager::instance->isInHouseAdReady); });
 }
 
 void RegisterAllComponents() {
@@ -19,7 +48,15 @@ void RegisterAllComponents() {
     (void)done;
 }
 
-void GoToScene(World& world, int buildIndex) { world.Scenes().LoadAsync(buildIndex); }
+void GoToScene(World& world, int buildIndex) {
+    // The game's own controls change scene through the controller (and its loading overlay);
+    // without one, as in a bare test scene, the scene manager loads it directly.
+    if (GameManager::instance) {
+        GameManager::instance->LoadLevel(static_cast<SceneIndex>(buildIndex));
+        return;
+    }
+    world.Scenes().LoadAsync(buildIndex);
+}
 
 void GoToSceneFile(World& world, const std::string& path) { world.Scenes().LoadFileAsync(path); }
 

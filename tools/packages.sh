@@ -27,4 +27,4 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev
     librsvg2-bin fonts-comic-neue)
 # What the tests and benchmarks need on top.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime)

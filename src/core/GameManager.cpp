@@ -1,0 +1,123 @@
+#include "core/GameManager.h"
+
+#include "core/DataHelper.h"
+#include "platform/Camera.h"
+#include "platform/Instantiate.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/services/AppQuit.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+namespace plimble {
+
+namespace {
+constexpr float kMessageSeconds = 3.0f;        // how long a notification stays up
+constexpr size_t kNotificationPanelChild = 1;  // the panel is the "Notification" object's second child
+}  // namespace
+
+SceneIndex GameManager::level = SceneIndex::MainScene;
+int GameManager::gameLoadTimes = 0;
+Ref<GameManager> GameManager::instance;
+
+void GameManager::Describe(ComponentType::Builder<GameManager>& type) {
+    type.Property("gameData",
+                  [](const GameManager& g) {
+                      DumpContext context;
+                      return FieldCodec<GameData>::Write(*g.gameData, context);
+                  })
+        .Field("fallingObjectPrefabs", &GameManager::fallingObjectPrefabs)
+        .Field("sparkStarPrefab", &GameManager::sparkStarPrefab)
+        .Field("sparkStarPrefabBig", &GameManager::sparkStarPrefabBig)
+        .Field("sparkLightParticle", &GameManager::sparkLightParticle)
+        .Field("sparkLightParticleBig", &GameManager::sparkLightParticleBig)
+        .Field("disableClickOnScreen", &GameManager::disableClickOnScreen, kDumpOnly)
+        .Field("gameOpenSound", &GameManager::gameOpenSound, kDumpOnly)
+        .Field("closeSound", &GameManager::closeSound)
+        .Field("isInHouseAdReady", &GameManager::isInHouseAdReady, kDumpOnly)
+        .Field("sceneLoaderPrefab", &GameManager::sceneLoaderPrefab, kRequired)
+        .Operation("LoadLevel", &GameManager::LoadLevel)
+        .Operation("Exit", &GameManager::Exit)
+        .Operation("ShowBanner", &GameManager::ShowBanner)
+        .Operation("HideBanner", &GameManager::HideBanner)
+        .Operation("ShowInterstitial", &GameManager::ShowInterstitial)
+        .Operation("SaveGameData", &GameManager::SaveGameData)
+        .Operation("ShowMessage", &GameManager::ShowMessage);
+}
+
+void GameManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+        *gameData = DataHelper::Load();
+    } else {
+        // The home screen was loaded again and brought a controller of its own; the first
+        // one, with its record, carries on.
+        GetWorld().Destroy(Object());
+    }
+    level = SceneIndex::MainScene;
+    GetWorld().MarkSurvive(Object());
+}
+
+void GameManager::OnStart() {
+    // A duplicate made before the first frame is only destroyed at the end of that frame.
+    if (instance != this) return;
+    LogLine(GetWorld().GetServices().dataFolder->Path());
+    disableClickOnScreen = false;
+    gameOpenSound = Object().GetComponent<SoundSource>();
+}
+
+void GameManager::LoadLevel(SceneIndex levelId) {
+    HideBanner();
+    level = levelId;
+    if (!sceneLoaderPrefab) {
+        LogError("GameManager has no sceneLoaderPrefab, so it cannot change scene: set one in the scene file",
+                 &Object());
+        return;
+    }
+    // Placed beside the controller, not under it, so that the overlay belongs to the outgoing
+    // scene and goes with it.
+    SceneObject& overlay = Instantiate(*sceneLoaderPrefab, Object().Parent());
+    if (auto* canvas = overlay.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
+}
+
+void GameManager::Exit() {
+    if (level != SceneIndex::MainScene) {
+        LoadLevel(SceneIndex::MainScene);
+        HideBanner();
+        return;
+    }
+    SaveGameData();
+    StopAllRoutines();
+    GetWorld().GetServices().quit->Quit();
+}
+
+// The ad network component is not built yet; without it there is no banner to show.
+void GameManager::ShowBanner() {}
+
+// The ad network component is not built yet; without it there is no banner to hide.
+void GameManager::HideBanner() {}
+
+// The ad network component is not built yet; without it no interstitial has loaded.
+void GameManager::ShowInterstitial() {}
+
+void GameManager::SaveGameData() { DataHelper::Save(*gameData); }
+
+void GameManager::ShowMessage(std::string message) {
+    SceneObject* notification = GetWorld().FindWithTag("Notification");
+    SceneObject* panel = notification ? notification->Child(kNotificationPanelChild) : nullptr;
+    Text* text = panel ? panel->GetComponentInChildren<Text>(true) : nullptr;
+    if (!text) return;
+    text->text = std::move(message);
+    panel->SetActive(true);
+    StartRoutine("StartDisplay", StartDisplay(panel));
+}
+
+Routine GameManager::StartDisplay(Ref<SceneObject> panel) {
+    if (gameOpenSound) gameOpenSound->Play();
+    co_await Wait(kMessageSeconds);
+    if (panel) panel->SetActive(false);
+}
+
+}  // namespace plimble

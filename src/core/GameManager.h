@@ -1,0 +1,74 @@
+#pragma once
+// The app controller: the one component that lives from the home screen's first load to the
+// end of the process. It owns the saved record and the current scene number, changes scenes
+// through the loading overlay, goes back home or quits, and holds the templates and sounds
+// that components all over the game share. Others reach it through `instance`.
+//
+// The ad network component and the in-house ad component are not built yet. Until they are,
+// the controller behaves as it does when they are absent: LoadLevel and ShowInterstitial
+// skip their ad steps, ShowBanner and HideBanner do nothing, and creation reads no ad list.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameData.h"
+#include "core/SceneIndex.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SoundSource.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/SceneFile.h"
+
+namespace plimble {
+
+class GameManager : public Component {
+public:
+    static void Describe(ComponentType::Builder<GameManager>& type);
+
+    // The scene being shown, or the one being loaded once LoadLevel has run.
+    static SceneIndex level;
+    // Starts of the home screen in this process; counted by the home screen.
+    static int gameLoadTimes;
+    // The single live controller; empty before the home screen's first load.
+    static Ref<GameManager> instance;
+
+    // Shared, so that the in-house ad can keep the very same record.
+    std::shared_ptr<GameData> gameData = std::make_shared<GameData>();
+    std::vector<std::shared_ptr<const Template>> fallingObjectPrefabs;
+    std::shared_ptr<const Template> sparkStarPrefab;
+    std::shared_ptr<const Template> sparkStarPrefabBig;
+    std::shared_ptr<const Template> sparkLightParticle;
+    std::shared_ptr<const Template> sparkLightParticleBig;
+    // The app's one modal switch: while true, tap responders ignore taps.
+    bool disableClickOnScreen = false;
+    // The sound source on the controller's own object, played with a notification.
+    Ref<SoundSource> gameOpenSound;
+    // The button sound that controls, dialogs and popups across the game play.
+    Ref<SoundSource> closeSound;
+    // True once the in-house ad's picture is ready to show.
+    bool isInHouseAdReady = false;
+    // The loading overlay; carries a SceneLoader.
+    std::shared_ptr<const Template> sceneLoaderPrefab;
+
+    // Hides the banner, records the target in `level` and drops the loading overlay into the
+    // outgoing scene; the scene changes when the overlay's load finishes.
+    void LoadLevel(SceneIndex levelId);
+    // Back to the home screen from anywhere; on the home screen, saves the record and quits.
+    void Exit();
+    void ShowBanner();
+    void HideBanner();
+    void ShowInterstitial();
+    void SaveGameData();
+    // Shows `message` on the scene's notification panel for a few seconds.
+    void ShowMessage(std::string message);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    Routine StartDisplay(Ref<SceneObject> panel);
+};
+
+}  // namespace plimble

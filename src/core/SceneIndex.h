@@ -1,0 +1,68 @@
+#pragma once
+// The scenes by build number: a scene is loaded by its number, which is its place in
+// assets/scenes/catalogue.json. Rhyme scenes are exactly 3 to 11 and puzzle scenes 12 to 20.
+// PuzzlesABCSong is declared before PuzzlesYankee yet built after it: the values are the build
+// order, not the order of declaration.
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "platform/scene/FieldCodec.h"
+
+namespace plimble {
+
+enum class SceneIndex : int32_t {
+    MainScene = 0,
+    MenuRhymes = 1,
+    MenuPuzzles = 2,
+    RhymesABCSong = 3,
+    RhymesTwinkle = 4,
+    RhymesMary = 5,
+    RhymesRow = 6,
+    RhymesTisket = 7,
+    RhymesSkipToMy = 8,
+    RhymesFarmerDell = 9,
+    RhymesMcDonald = 10,
+    RhymesYankee = 11,
+    PuzzlesTwinkle = 12,
+    PuzzlesSkipToMy = 13,
+    PuzzlesRow = 14,
+    PuzzlesTisket = 15,
+    PuzzlesMary = 16,
+    PuzzlesFarmerDell = 17,
+    PuzzlesMcDonald = 18,
+    PuzzlesABCSong = 20,
+    PuzzlesYankee = 19,
+    Z_NoScene = 100,  // no scene; never loaded
+};
+
+template <>
+struct EnumNames<SceneIndex> {
+    static constexpr std::array<std::pair<const char*, SceneIndex>, 22> values{{
+        {"MainScene", SceneIndex::MainScene},
+        {"MenuRhymes", SceneIndex::MenuRhymes},
+        {"MenuPuzzles", SceneIndex::MenuPuzzles},
+        {"RhymesABCSong", SceneIndex::RhymesABCSong},
+        {"RhymesTwinkle", SceneIndex::RhymesTwinkle},
+        {"RhymesMary", SceneIndex::RhymesMary},
+        {"RhymesRow", SceneIndex::RhymesRow},
+        {"RhymesTisket", SceneIndex::RhymesTisket},
+        {"RhymesSkipToMy", SceneIndex::RhymesSkipToMy},
+        {"RhymesFarmerDell", SceneIndex::RhymesFarmerDell},
+        {"RhymesMcDonald", SceneIndex::RhymesMcDonald},
+        {"RhymesYankee", SceneIndex::RhymesYankee},
+        {"PuzzlesTwinkle", SceneIndex::PuzzlesTwinkle},
+        {"PuzzlesSkipToMy", SceneIndex::PuzzlesSkipToMy},
+        {"PuzzlesRow", SceneIndex::PuzzlesRow},
+        {"PuzzlesTisket", SceneIndex::PuzzlesTisket},
+        {"PuzzlesMary", SceneIndex::PuzzlesMary},
+        {"PuzzlesFarmerDell", SceneIndex::PuzzlesFarmerDell},
+        {"PuzzlesMcDonald", SceneIndex::PuzzlesMcDonald},
+        {"PuzzlesABCSong", SceneIndex::PuzzlesABCSong},
+        {"PuzzlesYankee", SceneIndex::PuzzlesYankee},
+        {"Z_NoScene", SceneIndex::Z_NoScene},
+    }};
+};
+
+}  // namespace plimble

@@ -1,0 +1,33 @@
+#pragma once
+// Replacing a small file so that a stop at any moment (a killed process, a full disk, a
+// power cut after the call returns) leaves either the old content or the new one, never a
+// mix or an empty file: the bytes go to a temporary file beside it, are flushed to the
+// disk, and the temporary file is renamed over the old one, which the file system does in
+// one step. Portable POSIX only, so that it serves on Android as on the desktop.
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace plimble {
+
+class DurableFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DurableFile {
+public:
+    DurableFile() = delete;
+
+    // Writes `bytes` to `path` + ".tmp" (replacing a leftover of an interrupted call),
+    // flushes it, renames it to `path` and flushes the folder. On failure the temporary
+    // file is removed, `path` is as it was, and DurableFileError says what failed.
+    static void Replace(const std::string& path, std::span<const uint8_t> bytes);
+
+    // Where Replace stages the new content.
+    [[nodiscard]] static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
+};
+
+}  // namespace plimble

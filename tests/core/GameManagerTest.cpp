@@ -1,0 +1,312 @@
+// The app controller on the game's own home screen: the record it starts with, the one
+// controller that survives a return home, going home and quitting, the notification panel,
+// scene changes asked for from outside, and a whole headless run that is left by its exit
+// button with the record saved.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "Runner.h"
+#include "TestWorld.h"
+#include "core/DataHelper.h"
+#include "core/GameManager.h"
+#include "core/SceneIndex.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "platform/SoundSource.h"
+#include "platform/World.h"
+#include "platform/scene/Json.h"
+#include "platform/services/AppQuit.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/FakeAdSdk.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace plimble {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestWorld;
+
+constexpr double kFrame = 1.0 / 60;  // seconds, the test world's frame
+
+fs::path ScratchFolder(const std::string& purpose) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() / ("plimble-core-" + purpose + "-" + test->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = ScratchFolder("data");
+        t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+        t->Scenes().LoadCatalogue();
+    }
+    void TearDown() override { fs::remove_all(dataDir_); }
+
+    // The home screen as the game starts it: loaded before any frame, then its first frame.
+    GameManager& StartHome() {
+        t->Scenes().LoadNow(0);
+        t.Frame();
+        return *GameManager::instance;
+    }
+    // Runs frames until the scene is active; false if that takes more than `limit` seconds.
+    bool RunUntilScene(SceneIndex scene, double limit = 2.0) {
+        const double end = t.Time() + limit;
+        while (t->Scenes().Active().index != static_cast<int>(scene)) {
+            if (t.Time() > end) return false;
+            t.Frame();
+        }
+        return true;
+    }
+    bool IsSaved() const { return fs::exists(dataDir_ / "savedGame.dat"); }
+    size_t CountLog(const std::string& message) {
+        size_t n = 0;
+        for (const auto& line : t->GetLog().Lines())
+            if (line.ends_with(" " + message)) ++n;
+        return n;
+    }
+
+    TestWorld t{PLIMBLE_ASSETS_DIR};
+    fs::path dataDir_;
+};
+
+TEST_F(GameManagerTest, SceneIndexNamesTheCatalogueScenesByBuildNumber) {
+    const auto& catalogue = t->Scenes().Catalogue();
+    ASSERT_EQ(catalogue.size(), 21u);
+    for (const auto& [name, value] : EnumNames<SceneIndex>::values) {
+        if (value == SceneIndex::Z_NoScene) continue;
+        EXPECT_EQ(catalogue.at(static_cast<size_t>(value)), name);
+    }
+    EXPECT_EQ(static_cast<int>(SceneIndex::PuzzlesABCSong), 20);
+    EXPECT_EQ(static_cast<int>(SceneIndex::PuzzlesYankee), 19);
+    EXPECT_TRUE(t->Scenes().FileOf(static_cast<int>(SceneIndex::Z_NoScene)).empty());
+}
+
+TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
+    GameManager::level = SceneIndex::RhymesMary;  // as a previous run in this process left it
+    t->Scenes().LoadNow(0);
+    ASSERT_TRUE(GameManager::instance);
+    GameManager& controller = *GameManager::instance;
+    EXPECT_EQ(*controller.gameData, GameData{});
+    EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
+    EXPECT_TRUE(controller.Object().Survives());
+
+    controller.disableClickOnScreen = true;
+    t.Frame();
+    EXPECT_FALSE(controller.disableClickOnScreen);
+    EXPECT_EQ(CountLog(dataDir_.string()), 1u) << "the data folder is logged before the first frame";
+    // The controller's own sound, not the close sound on its child.
+    EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
+    ASSERT_TRUE(controller.closeSound);
+    EXPECT_EQ(controller.closeSound->Object().Name(), "CloseSound");
+    EXPECT_FALSE(IsSaved()) << "starting does not save";
+}
+
+TEST_F(GameManagerTest, ALaunchTakesTheSavedRecord) {
+    GameData saved;
+    saved.timesPlayed = 4;
+    saved.isRateUsNever = true;
+    saved.inHouseAdURL = "market://details?id=com.example.other";
+    ASSERT_TRUE(DataHelper::Save(saved));
+    t->Scenes().LoadNow(0);
+    EXPECT_EQ(*GameManager::instance->gameData, saved);
+}
+
+TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
+    GameManager& first = StartHome();
+    std::shared_ptr<GameData> record = first.gameData;
+    record->timesPlayed = 7;
+
+    first.LoadLevel(SceneIndex::RhymesMary);
+    ASSERT_TRUE(RunUntilScene(SceneIndex::RhymesMary));
+    ASSERT_EQ(t->Find("GameManager"), &first.Object()) << "the controller survives the scene change";
+
+    first.LoadLevel(SceneIndex::MainScene);
+    ASSERT_TRUE(RunUntilScene(SceneIndex::MainScene));
+    t.Frame();  // the second controller is destroyed at the end of the frame it came in
+
+    std::vector<GameManager*> controllers = t->FindComponents<GameManager>(true);
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_EQ(controllers[0], &first);
+    EXPECT_EQ(GameManager::instance, &first);
+    EXPECT_EQ(first.gameData, record);
+    EXPECT_EQ(first.gameData->timesPlayed, 7);
+    EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
+    EXPECT_EQ(CountLog(dataDir_.string()), 1u) << "the second controller never started";
+    EXPECT_TRUE(first.closeSound) << "the first controller's own child is its close sound";
+}
+
+TEST_F(GameManagerTest, WithoutAnAdComponentTheAdStepsAreSkipped) {
+    auto ads = std::make_unique<FakeAdSdk>();
+    const FakeAdSdk& sdk = *ads;
+    t->GetServices().ads = std::move(ads);
+    GameManager& controller = StartHome();
+
+    controller.ShowBanner();
+    controller.HideBanner();
+    controller.ShowInterstitial();
+    // MenuRhymes is a target that asks for an interstitial when the ad component is there.
+    controller.LoadLevel(SceneIndex::MenuRhymes);
+    EXPECT_EQ(GameManager::level, SceneIndex::MenuRhymes);
+    EXPECT_TRUE(RunUntilScene(SceneIndex::MenuRhymes));
+    EXPECT_TRUE(sdk.Calls().empty());
+}
+
+TEST_F(GameManagerTest, ExitGoesHomeFromARhymeAndSavesAndQuitsOnlyFromHome) {
+    GameManager& controller = StartHome();
+    controller.gameData->timesPlayed = 42;
+    controller.LoadLevel(SceneIndex::RhymesMary);
+    ASSERT_TRUE(RunUntilScene(SceneIndex::RhymesMary));
+
+    controller.Exit();
+    EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
+    EXPECT_FALSE(t->GetServices().quit->Requested());
+    EXPECT_NE(DataHelper::Load().timesPlayed, 42) << "leaving a rhyme does not save";
+    ASSERT_TRUE(RunUntilScene(SceneIndex::MainScene));
+
+    controller.Exit();
+    EXPECT_TRUE(t->GetServices().quit->Requested());
+    EXPECT_EQ(CountLog("[system] quit"), 1u);
+    ASSERT_TRUE(IsSaved());
+    EXPECT_EQ(DataHelper::Load(), *controller.gameData);
+}
+
+TEST_F(GameManagerTest, ASecondMessageReplacesTheTextAndTheFirstHidesThePanel) {
+    GameManager& controller = StartHome();
+    SceneObject* panel = t->Find("Notification/Panel");
+    ASSERT_TRUE(panel);
+    ASSERT_FALSE(panel->ActiveSelf());
+    const double first = t.Time();
+
+    controller.ShowMessage("Hello");
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(panel->GetComponentInChildren<Text>()->text, "Hello");
+    EXPECT_TRUE(controller.gameOpenSound->IsPlaying());
+
+    t.RunUntil(first + 1);
+    controller.ShowMessage("Again");
+    EXPECT_EQ(panel->GetComponentInChildren<Text>()->text, "Again");
+
+    t.RunUntil(first + 3 - kFrame);
+    EXPECT_TRUE(panel->ActiveSelf());
+    t.RunUntil(first + 3 + kFrame);
+    EXPECT_FALSE(panel->ActiveSelf()) << "hidden three seconds after the first message";
+    t.RunUntil(first + 4 + kFrame);
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(GameManagerTest, AMessageWithNoNotificationInTheSceneDoesNothing) {
+    GameManager& controller = StartHome();
+    t->Scenes().LoadNow(static_cast<int>(SceneIndex::RhymesMary));
+    controller.ShowMessage("Hello");
+    t.RunUntil(t.Time() + 4);
+    EXPECT_TRUE(t->FirstError().empty());
+}
+
+TEST_F(GameManagerTest, GoToSceneGoesThroughTheControllerWhenOneLives) {
+    StartHome();
+    game::GoToScene(t.world(), static_cast<int>(SceneIndex::RhymesMary));
+    EXPECT_EQ(GameManager::level, SceneIndex::RhymesMary);
+    EXPECT_TRUE(t->Find("SceneLoader")) << "the loading overlay is in the outgoing scene";
+    EXPECT_TRUE(RunUntilScene(SceneIndex::RhymesMary));
+
+    // A scene without a controller is left by the scene manager itself, at once.
+    t->DestroyNow(GameManager::instance->Object());
+    game::GoToScene(t.world(), static_cast<int>(SceneIndex::MenuPuzzles));
+    EXPECT_TRUE(RunUntilScene(SceneIndex::MenuPuzzles, 5 * kFrame));
+}
+
+TEST_F(GameManagerTest, HomeScreenLayoutFitsEveryWidthFromFourThirdsToTwentyNinths) {
+    StartHome();
+    const std::vector<std::string> paths = {"Canvas/RhymesButton", "Canvas/PuzzlesButton", "Canvas/ExitButton",
+                                            "Notification/Title", "Notification/Panel"};
+    for (int width : {960, 1280, 1600}) {
+        SCOPED_TRACE("1280x720 scaled to width " + std::to_string(width));
+        t->GetInput().SetScreenSize(width, 720);
+        std::vector<Rect> rects;
+        for (const auto& path : paths) {
+            Rect r = t->Find(path)->GetComponent<UIRect>()->ScreenRect();
+            EXPECT_GE(r.x, 0) << path;
+            EXPECT_GE(r.y, 0) << path;
+            EXPECT_LE(r.x + r.width, static_cast<float>(width)) << path;
+            EXPECT_LE(r.y + r.height, 720.0f) << path;
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect& a = rects[i];
+                const Rect& b = rects[j];
+                bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                             b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
+            }
+    }
+}
+
+// The game as its command line runs it, left through the home screen's exit button.
+class GameManagerRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = ScratchFolder("run"); }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
+    std::ofstream(Path("input.txt")) << "1.0 tap @Canvas/ExitButton\n";
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    // --seconds only bounds a run whose exit fails.
+    int code = RunGame({"--headless", "--seconds", "10", "--data-dir", Path("data"), "--input", Path("input.txt"),
+                        "--log", Path("run.log"), "--dump-state", "0.5:" + Path("dump.json")});
+    ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+
+    std::string log = Read(Path("run.log"));
+    ASSERT_TRUE(log.ends_with(" [system] quit\n")) << log;
+    double quitAt = std::stod(log.substr(log.rfind('\n', log.size() - 2) + 1));
+    EXPECT_GE(quitAt, 1.0);
+    EXPECT_LT(quitAt, 1.5);
+
+    Json dump = Json::parse(Read(Path("dump.json")));
+    const Json& statics = dump["statics"];
+    EXPECT_EQ(statics["GameManager.level"], "MainScene");
+    EXPECT_TRUE(statics["GameManager.gameLoadTimes"].is_number_integer());
+    EXPECT_EQ(statics["GameManager.disableClickOnScreen"], false);
+    EXPECT_EQ(statics["GameManager.isInHouseAdReady"], false);
+    Json gameData;
+    for (const Json& object : dump["objects"])
+        if (object["path"] == "GameManager")
+            for (const Json& component : object["components"])
+                if (component["type"] == "GameManager") gameData = component["fields"]["gameData"];
+    ASSERT_TRUE(gameData.is_object()) << "the controller's record is in the dump";
+    for (const char* member : {"timesPlayed", "isRateUs", "isRateUsNever", "isChildLockOff", "inHouseAdNumber",
+                               "inHouseFileId", "inHouseAdURL", "isInHouseAdClicked"})
+        EXPECT_TRUE(gameData.contains(member)) << member;
+
+    World reader;
+    reader.GetServices().dataFolder = std::make_unique<DataFolder>(Path("data"));
+    ASSERT_TRUE(fs::exists(DataHelper::FilePath()));
+    EXPECT_EQ(DataHelper::Load().timesPlayed, gameData["timesPlayed"].get<int>());
+}
+
+}  // namespace
+}  // namespace plimble
