@@ -63,7 +63,9 @@ void GameManager::OnCreate() {
 void GameManager::OnStart() {
     // A duplicate made before the first frame is only destroyed at the end of that frame.
     if (instance != this) return;
-    LogLine(GetWorld().GetServices().dataFolder->Path());
+    // To the console, not the game log: the folder differs between runs that are otherwise
+    // the same (every test run has its own), and the game log must not.
+    LogConsole(GetWorld().GetServices().dataFolder->Path());
     disableClickOnScreen = false;
     gameOpenSound = Object().GetComponent<SoundSource>();
 }

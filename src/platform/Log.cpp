@@ -21,6 +21,24 @@ void Log::Write(std::string_view message) {
     if (keep_) lines_.push_back(std::move(line));
 }
 
+void Log::WriteConsole(std::string_view message) {
+    std::string line(message);
+    if (consoleSink_) {
+        consoleSink_(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (keep_) consoleLines_.push_back(std::move(line));
+}
+
+void LogConsole(std::string_view message) {
+    if (World* w = World::Current()) {
+        w->GetLog().WriteConsole(message);
+    } else {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    }
+}
+
 void LogLine(std::string_view message) {
     if (World* w = World::Current()) {
         w->GetLog().Write(message);

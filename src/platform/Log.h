@@ -25,6 +25,14 @@ public:
 
     void Write(std::string_view message);
     [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+
+    // The console: lines for the person running the game that may differ between runs that
+    // are otherwise the same (where the data folder is), so they stay out of the game log,
+    // which two runs with the same arguments must write byte for byte. Standard error by
+    // default; tests read them back.
+    void SetConsoleSink(Sink sink) { consoleSink_ = std::move(sink); }
+    void WriteConsole(std::string_view message);
+    [[nodiscard]] const std::vector<std::string>& ConsoleLines() const { return consoleLines_; }
     void ClearLines() { lines_.clear(); }
     [[nodiscard]] static std::string FormatLine(double seconds, std::string_view message);
 
@@ -33,10 +41,14 @@ private:
     double now_ = 0;
     bool keep_ = true;
     std::vector<std::string> lines_;
+    Sink consoleSink_;
+    std::vector<std::string> consoleLines_;
 };
 
 // Writes to the current World's log (or standard error when no World exists).
 void LogLine(std::string_view message);
+// Writes to the current World's console (see Log::WriteConsole).
+void LogConsole(std::string_view message);
 // An error about an object: the message stands as given; the object's path goes to
 // standard error so the log line stays exactly what the component said.
 void LogError(std::string_view message, const SceneObject* context = nullptr);
