@@ -1,18 +1,25 @@
 #include "GameSetup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "desktop/CurlWebClient.h"
+#include "desktop/DesktopDataFolder.h"
+#include "desktop/DesktopShareSheet.h"
+#include "desktop/DesktopUrlOpener.h"
+#include "desktop/ScreenNotice.h"
+#include "desktop/SdlAssetReader.h"
+#include "desktop/SdlAudioOutput.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/scene/Assets.h"
-#include "platform/services/SimulatedAdSdk.h"
+#include "platform/services/AudioOutput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdSdk.h"
 
 namespace plimble {
 
@@ -22,7 +29,11 @@ std::string AssetsFolder(const Options& options) {
     return options.assetsDir.empty() ? std::string(PLIMBLE_ASSETS_DIR) : options.assetsDir;
 }
 
-GameSetup::GameSetup(World& world, const Options& options) : world_(world) {
+std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR, PLIMBLE_BAKED_FIXTURE_ART_DIR}; }
+
+std::string UiFontFile() { return PLIMBLE_FONT_FILE; }
+
+GameSetup::GameSetup(World& world, const Options& options) : world_(world), notice_(std::make_shared<ScreenNotice>()) {
     Services& services = world.GetServices();
     if (!options.logFile.empty()) {
         logFile_ = std::make_unique<std::ofstream>(options.logFile, std::ios::trunc);
@@ -33,7 +44,7 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world) {
     }
     world.GetLog().SetKeepLines(false);
 
-    services.assets = std::make_shared<Assets>(AssetsFolder(options), std::make_shared<FileAssetReader>());
+    services.assets = std::make_shared<Assets>(AssetsFolder(options), std::make_shared<SdlAssetReader>());
 
     std::string baseName = services.assets->PathOf("settings.json");
     std::string baseText;
@@ -58,7 +69,19 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world) {
     for (const auto& w : warnings) world.GetLog().Write("[engine] warning: " + w);
 
     services.dataFolder = std::make_unique<DataFolder>(PrepareDataFolder(options));
+    // Web requests are real in every run; tests point them at loopback servers.
+    services.web = std::make_unique<CurlWebClient>(services.dataFolder->Path());
     services.reachability = std::make_unique<FixedReachability>(!options.offline);
+    if (!options.headless) {
+        // A headless run records the outside world instead (the engine's logging services).
+        services.urls = std::make_unique<DesktopUrlOpener>();
+        services.share = std::make_unique<DesktopShareSheet>(
+            [notice = notice_](const std::string& text) { notice->Show(text); });
+        auto audio = std::make_unique<SdlAudioOutput>();
+        // Without a device the engine's silent output keeps the same timing.
+        if (audio->HasDevice()) services.audio = std::move(audio);
+        else services.audio = std::make_unique<SilentAudioOutput>();
+    }
     try {
         services.ads = std::make_unique<SimulatedAdSdk>(SimulatedAdSdkDef::FromSettings(*services.settings), world.GetRandom());
     } catch (const SettingsError& e) {
@@ -76,17 +99,14 @@ std::string GameSetup::PrepareDataFolder(const Options& options) {
     // A headless run starts from nothing, so two runs with the same arguments do the same.
     // The folder's name is fixed for the same reason (the game logs where its data lives);
     // give --data-dir to run several at once.
-    fs::path scratch = fs::temp_directory_path(ec) / "plimble-headless";
     if (options.headless) {
+        fs::path scratch = fs::temp_directory_path(ec) / "plimble-headless";
         fs::remove_all(scratch, ec);
         fs::create_directories(scratch, ec);
         scratchDataFolder_ = scratch.string();
         return scratchDataFolder_;
     }
-    const char* home = std::getenv("HOME");
-    fs::path folder = home ? fs::path(home) / ".local" / "share" / "plimble" : scratch;
-    fs::create_directories(folder, ec);
-    return folder.string();
+    return LocateDesktopDataFolder();
 }
 
 GameSetup::~GameSetup() {

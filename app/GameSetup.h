@@ -1,15 +1,18 @@
 #pragma once
 // Gives a World the services the command line asks for: assets, settings, the data folder,
-// reachability, the ad SDK and the log.
+// web requests, reachability, the ad SDK and the log; in a windowed run also the system's
+// browser, the clipboard as the share sheet, and the sound device.
 
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 
 namespace plimble {
 
+class ScreenNotice;
 class World;
 
 struct SetupError {
@@ -18,6 +21,11 @@ struct SetupError {
 
 // The assets folder of this build, unless --assets names another.
 std::string AssetsFolder(const Options& options);
+// Where the build baked the art's PNGs, searched in order by sprite name: the game's own,
+// then the test fixtures' (tools and tests run the game on those).
+std::vector<std::string> BakedArtFolders();
+// The UI font.
+std::string UiFontFile();
 
 class GameSetup {
 public:
@@ -25,12 +33,16 @@ public:
     GameSetup(World& world, const Options& options);
     ~GameSetup();
 
+    // The on-screen notice of a windowed run (the share sheet writes to it).
+    [[nodiscard]] ScreenNotice& Notice() { return *notice_; }
+
 private:
     std::string PrepareDataFolder(const Options& options);
 
     World& world_;
     std::unique_ptr<std::ofstream> logFile_;
     std::string scratchDataFolder_;  // a fresh folder for a headless run, removed at the end
+    std::shared_ptr<ScreenNotice> notice_;
 };
 
 }  // namespace plimble

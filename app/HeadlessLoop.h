@@ -1,17 +1,19 @@
 #pragma once
 // The headless frame loop: frames step by 1/fps of game time as fast as they can, scripted
-// touches play, state dumps are written when their time comes, and the run ends after
-// --seconds, when the game quits, or on an error.
+// touches play, state dumps and screenshots are written when their time comes, and the run
+// ends after --seconds, when the game quits, or on an error. No window and no sound device:
+// screenshots are drawn by the software renderer into a picture of the --size.
 
 #include <memory>
-#include <vector>
 
 #include "CommandLine.h"
+#include "GameRun.h"
 
 namespace plimble {
 
 class World;
-class InputScriptPlayer;
+class SceneRenderer;
+class SoftwareTarget;
 
 class HeadlessLoop {
 public:
@@ -21,14 +23,14 @@ public:
     int Run();
 
 private:
-    bool Start();
-    void WriteDue(double time, bool all);
+    // Draws the frame once and writes it to every file.
+    void TakeScreenshots(const std::vector<std::string>& files);
 
     World& world_;
     const Options& options_;
-    std::unique_ptr<InputScriptPlayer> input_;
-    std::vector<TimedFile> dumps_;
-    int targetScene_ = -1;
+    GameRun run_;
+    std::unique_ptr<SoftwareTarget> target_;  // made at the first screenshot
+    std::unique_ptr<SceneRenderer> renderer_;
 };
 
 }  // namespace plimble

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,7 +24,13 @@ void BM_StartupToFirstHeadlessFrame(benchmark::State& state) {
     argv.push_back(nullptr);
     for (auto _ : state) {
         pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        // The game shows its data folder on standard error; keep the benchmark's output clean.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (started != 0) {
             state.SkipWithError("cannot start the game");
             return;
         }

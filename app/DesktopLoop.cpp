@@ -1,0 +1,92 @@
+#include "DesktopLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "GameSetup.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/Screenshot.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+
+namespace plimble {
+
+DesktopLoop::DesktopLoop(World& world, const Options& options, ScreenNotice& notice)
+    : world_(world), options_(options), notice_(notice), run_(world, options) {}
+
+int DesktopLoop::Run() {
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open({"Plimble", options_.width, options_.height, options_.fullscreen}, error);
+    if (!window) {
+        std::fprintf(stderr, "plimble: %s\n", error.c_str());
+        return 1;
+    }
+    SceneRenderer renderer(window->Renderer(), BakedArtFolders(), UiFontFile());
+    DesktopInput input;
+    if (!run_.Start()) return 1;
+
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    auto now = [ticksPerSecond] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(ticksPerSecond); };
+    double time = 0;  // game seconds
+    float delta = static_cast<float>(kFrameSeconds);
+    double frameStart = now();
+    bool isOpen = true;
+    // Positions are turned into drawable pixels by the window's size as it is when they come.
+    auto followWindow = [&] {
+        const PixelSize points = window->WindowSize(), pixels = window->DrawableSize();
+        input.SetScreen(points.width, points.height, pixels.width, pixels.height);
+        return pixels;
+    };
+    followWindow();
+    while (isOpen) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) isOpen = false;
+            else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window->ToggleFullscreen();
+            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindow();
+            else input.Handle(event);
+        }
+        if (!isOpen || run_.IsPastEnd(time)) break;
+
+        // The picture is never squashed: the camera keeps its height and shows the width the
+        // window's shape gives, so the engine lays out by the drawable's own size.
+        const PixelSize pixels = followWindow();
+        world_.GetInput().SetScreenSize(pixels.width, pixels.height);
+        if (run_.HasInputScript()) {
+            // The script plays the touches; the mouse is read and dropped.
+            Input ignored;
+            input.ApplyTo(ignored);
+        } else {
+            input.ApplyTo(world_.GetInput());
+        }
+
+        if (!run_.RunFrame(time, delta)) return 1;
+        renderer.Draw(world_, &notice_);
+        for (const std::string& file : run_.TakeDueScreenshots(time))
+            if (std::string failure = WriteRendererPng(window->Renderer(), file); !failure.empty()) run_.ReportWriteFailure(failure);
+        window->Present();
+        if (run_.IsQuitRequested()) break;
+
+        // Presenting waits for the display where it can; otherwise wait out the frame here.
+        const double frameEnd = frameStart + kFrameSeconds;
+        const double left = frameEnd - now();
+        if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+        const double next = now();
+        delta = static_cast<float>(std::clamp(next - frameStart, 0.0, kMaxStepSeconds));
+        time += delta;
+        frameStart = next;
+    }
+    const std::vector<std::string> late = run_.Finish();
+    if (!late.empty()) {
+        renderer.Draw(world_, &notice_);
+        for (const std::string& file : late)
+            if (std::string failure = WriteRendererPng(window->Renderer(), file); !failure.empty()) run_.ReportWriteFailure(failure);
+    }
+    return run_.ExitCode();
+}
+
+}  // namespace plimble

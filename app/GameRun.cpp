@@ -1,0 +1,132 @@
+#include "GameRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "Game.h"
+#include "platform/InputScriptPlayer.h"
+#include "platform/SceneManager.h"
+#include "platform/ScreenRect.h"
+#include "platform/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/StateDump.h"
+#include "platform/services/AppQuit.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+
+namespace {
+
+// Seconds. Headless frame times are exact multiples of 1/fps, so a time given as 1.5 at 60
+// frames a second falls on a frame.
+constexpr double kTimeTolerance = 1e-9;
+
+std::vector<TimedFile> ByTime(std::vector<TimedFile> files) {
+    std::stable_sort(files.begin(), files.end(), [](const TimedFile& a, const TimedFile& b) { return a.time < b.time; });
+    return files;
+}
+
+}  // namespace
+
+GameRun::GameRun(World& world, const Options& options)
+    : world_(world), options_(options), dumps_(ByTime(options.dumps)), screenshots_(ByTime(options.screenshots)) {}
+
+GameRun::~GameRun() = default;
+
+bool GameRun::Start() {
+    if (!options_.inputFile.empty()) {
+        try {
+            World& world = world_;
+            input_ = std::make_unique<InputScriptPlayer>(
+                LoadInputScript(options_.inputFile), [&world](const std::string& path) -> std::optional<Vector2> {
+                    SceneObject* o = world.Find(path);
+                    if (!o) return std::nullopt;
+                    if (auto rect = ScreenRectOf(world, *o)) return rect->Center();
+                    return std::nullopt;
+                });
+        } catch (const InputScriptError& e) {
+            std::fprintf(stderr, "plimble: %s\n", e.what());
+            return false;
+        }
+    }
+    SceneManager& scenes = world_.Scenes();
+    try {
+        scenes.LoadCatalogue();
+        if (!options_.scene.empty()) {
+            targetScene_ = scenes.IndexOf(options_.scene);
+            if (targetScene_ < 0) {
+                std::string names;
+                for (const auto& n : scenes.Catalogue()) names += " " + n;
+                std::fprintf(stderr, "plimble: no scene \"%s\" in the catalogue; it has:%s\n", options_.scene.c_str(),
+                             names.c_str());
+                return false;
+            }
+        }
+        scenes.LoadNow(0);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "plimble: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+bool GameRun::IsPastEnd(double time) const { return options_.seconds && time > *options_.seconds + kTimeTolerance; }
+
+bool GameRun::RunFrame(double time, float deltaTime) {
+    if (input_) {
+        InputFrame in = input_->Step(time);
+        for (const auto& error : in.errors) std::fprintf(stderr, "plimble: %s\n", error.c_str());
+        if (!in.errors.empty()) return false;
+        in.ApplyTo(world_.GetInput());
+    }
+    world_.RunFrame(time, deltaTime);
+    if (!world_.FirstError().empty()) {
+        std::fprintf(stderr, "plimble: %s\n", world_.FirstError().c_str());
+        return false;
+    }
+    WriteDumps(time, false);
+    if (isFirstFrame_) {
+        isFirstFrame_ = false;
+        // After the home screen's first frame, go where the command line asks, the way the
+        // game's own controls go.
+        if (targetScene_ >= 0) game::GoToScene(world_, targetScene_);
+        if (!options_.sceneFile.empty()) game::GoToSceneFile(world_, options_.sceneFile);
+    }
+    return true;
+}
+
+std::vector<std::string> GameRun::TakeDueScreenshots(double time) {
+    std::vector<std::string> due;
+    while (!screenshots_.empty() && screenshots_.front().time <= time + kTimeTolerance) {
+        due.push_back(screenshots_.front().path);
+        screenshots_.erase(screenshots_.begin());
+    }
+    return due;
+}
+
+bool GameRun::IsQuitRequested() const { return world_.GetServices().quit->Requested(); }
+
+std::vector<std::string> GameRun::Finish() {
+    WriteDumps(0, true);
+    std::vector<std::string> late;
+    for (const TimedFile& shot : screenshots_) late.push_back(shot.path);
+    screenshots_.clear();
+    return late;
+}
+
+void GameRun::ReportWriteFailure(const std::string& what) {
+    std::fprintf(stderr, "plimble: %s\n", what.c_str());
+    isWriteFailed_ = true;
+}
+
+void GameRun::WriteDumps(double time, bool all) {
+    while (!dumps_.empty() && (all || dumps_.front().time <= time + kTimeTolerance)) {
+        std::ofstream out(dumps_.front().path, std::ios::trunc);
+        if (out) out << DumpState(world_).dump(2) << '\n';
+        if (!out) ReportWriteFailure("cannot write " + dumps_.front().path);
+        dumps_.erase(dumps_.begin());
+    }
+}
+
+}  // namespace plimble

@@ -1,0 +1,60 @@
+#pragma once
+// What every run does around the engine's frames, windowed or headless: it loads the home
+// scene, plays the input script, writes the state dumps, says which screenshots are due,
+// goes to the --scene after the home screen's first frame, and knows when the run is over.
+// The loops own the clock, the live input and the drawing.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace plimble {
+
+class World;
+class InputScriptPlayer;
+
+class GameRun {
+public:
+    GameRun(World& world, const Options& options);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Reads the input script and the catalogue and loads the home scene; false after an
+    // error, which is reported on standard error.
+    [[nodiscard]] bool Start();
+    [[nodiscard]] bool HasInputScript() const { return input_ != nullptr; }
+    // The frame at `time` lies past --seconds and is not run.
+    [[nodiscard]] bool IsPastEnd(double time) const;
+    // Runs the frame at game time `time`: the script's touches first (live input is the
+    // loop's to give), then the engine's frame, the dumps due, and after the first frame the
+    // scene change the command line asks for. False after an error (reported).
+    [[nodiscard]] bool RunFrame(double time, float deltaTime);
+    // The screenshot files due at `time`; each is handed out once, to be written after the
+    // frame is drawn.
+    [[nodiscard]] std::vector<std::string> TakeDueScreenshots(double time);
+    [[nodiscard]] bool IsQuitRequested() const;
+    // At the end of the run: writes the dumps whose time never came, with the last state, and
+    // hands out the screenshots whose time never came, to be taken of the last frame.
+    [[nodiscard]] std::vector<std::string> Finish();
+    // Notes a file that could not be written (reported), so the run ends with exit code 1.
+    void ReportWriteFailure(const std::string& what);
+    // 0, or 1 when a file could not be written.
+    [[nodiscard]] int ExitCode() const { return isWriteFailed_ ? 1 : 0; }
+
+private:
+    void WriteDumps(double time, bool all);
+
+    World& world_;
+    const Options& options_;
+    std::unique_ptr<InputScriptPlayer> input_;
+    std::vector<TimedFile> dumps_;        // by time
+    std::vector<TimedFile> screenshots_;  // by time
+    int targetScene_ = -1;
+    bool isFirstFrame_ = true;
+    bool isWriteFailed_ = false;
+};
+
+}  // namespace plimble
