@@ -20,21 +20,21 @@ public:
     Builder(World& world, Assets& assets, LoadContext& ctx, SceneObject* top, std::vector<Ref<SceneObject>>& created)
         : world_(world), assets_(assets), ctx_(ctx), top_(top), created_(created) {}
 
-    SceneObject& Build(const Json& spec, SceneObject* parent, const std::string& parentPath, size_t index) {
+    SceneObject& Build(const Json& entry, SceneObject* parent, const std::string& parentPath, size_t index) {
         // Until the object's name is read, errors name it by its place in the list.
         std::string label = parentPath;
         if (!label.empty()) label += '/';
         label += '#';
         label += std::to_string(index);
         ctx_.SetObject(label);
-        if (!spec.is_object()) ctx_.Fail("an object must be a JSON object, got " + JsonKind(spec));
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        if (!entry.is_object()) ctx_.Fail("an object must be a JSON object, got " + JsonKind(entry));
+        for (auto it = entry.begin(); it != entry.end(); ++it)
             if (!kObjectKeys.count(it.key())) ctx_.Fail("unknown key \"" + it.key() + "\"");
 
         SceneObject* object = nullptr;
         std::string name;
-        if (spec.contains("template")) {
-            const Json& t = spec["template"];
+        if (entry.contains("template")) {
+            const Json& t = entry["template"];
             if (!t.is_string()) ctx_.Fail("\"template\" must be the name of a template");
             std::shared_ptr<const Template> tmpl;
             try {
@@ -44,12 +44,12 @@ public:
             } catch (const SceneError& e) {
                 ctx_.Fail(std::string("template \"") + t.get<std::string>() + "\" is broken: " + e.what());
             }
-            name = spec.contains("name") ? ReadString(spec["name"], "name") : tmpl->data->objects[0].value("name", "");
+            name = entry.contains("name") ? ReadString(entry["name"], "name") : tmpl->data->objects[0].value("name", "");
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
             object = &BuildTemplate(*tmpl, parent, path);
         } else {
-            if (!spec.contains("name")) ctx_.Fail("an object needs a \"name\"");
-            name = ReadString(spec["name"], "name");
+            if (!entry.contains("name")) ctx_.Fail("an object needs a \"name\"");
+            name = ReadString(entry["name"], "name");
             object = &world_.BuildObject(name, parent);
             if (parent == top_) created_.emplace_back(object);
         }
@@ -58,23 +58,23 @@ public:
         object->SetName(name);
         Register(path, *object);
 
-        if (spec.contains("tag")) object->SetTag(ReadString(spec["tag"], "tag"));
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) ctx_.Fail("\"active\" must be true or false");
-            object->SetActive(spec["active"].get<bool>());
+        if (entry.contains("tag")) object->SetTag(ReadString(entry["tag"], "tag"));
+        if (entry.contains("active")) {
+            if (!entry["active"].is_boolean()) ctx_.Fail("\"active\" must be true or false");
+            object->SetActive(entry["active"].get<bool>());
         }
         Transform& tr = object->GetTransform();
-        if (spec.contains("position")) tr.localPosition = ReadVector3(spec["position"], "position");
-        if (spec.contains("rotation")) tr.localRotation = ReadRotation(spec["rotation"]);
-        if (spec.contains("scale")) tr.localScale = ReadScale(spec["scale"]);
+        if (entry.contains("position")) tr.localPosition = ReadVector3(entry["position"], "position");
+        if (entry.contains("rotation")) tr.localRotation = ReadRotation(entry["rotation"]);
+        if (entry.contains("scale")) tr.localScale = ReadScale(entry["scale"]);
 
-        if (spec.contains("components")) {
-            const Json& list = spec["components"];
+        if (entry.contains("components")) {
+            const Json& list = entry["components"];
             if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
             for (const Json& c : list) BuildComponent(*object, c);
         }
-        if (spec.contains("children")) {
-            const Json& list = spec["children"];
+        if (entry.contains("children")) {
+            const Json& list = entry["children"];
             if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
             for (size_t i = 0; i < list.size(); ++i) Build(list[i], object, path, i);
         }
@@ -100,17 +100,17 @@ private:
         return root;
     }
 
-    void BuildComponent(SceneObject& object, const Json& spec) {
+    void BuildComponent(SceneObject& object, const Json& entry) {
         ctx_.SetComponent("");
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
             ctx_.Fail("a component must be an object with a \"type\"");
-        const std::string typeName = spec["type"].get<std::string>();
+        const std::string typeName = entry["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Global().Find(typeName);
         if (!type) ctx_.Fail("unknown component type \"" + typeName + "\"");
         if (!type->make) ctx_.Fail("component type \"" + typeName + "\" cannot be made from a file");
         ctx_.SetComponent(typeName);
         Component& c = object.AddComponent(type->make());
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
             if (key == "enabled") {
@@ -126,7 +126,7 @@ private:
             f->read(c, it.value(), ctx_);
         }
         for (const FieldInfo& f : type->fields)
-            if ((f.flags & kRequired) && !spec.contains(f.name)) {
+            if ((f.flags & kRequired) && !entry.contains(f.name)) {
                 ctx_.SetField(f.name);
                 ctx_.Fail("required, but not given");
             }
