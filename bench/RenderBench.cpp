@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -25,8 +23,6 @@
 #include "platform/scene/Assets.h"
 #include "platform/services/AssetReader.h"
 #include "platform/services/Services.h"
-
-extern char** environ;
 
 namespace plimble {
 namespace {
@@ -101,33 +97,6 @@ void BM_MainSceneFrame(benchmark::State& state) {
     state.counters["ui"] = renderer.Stats().uiElements;
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMillisecond);
-
-// From process start to the home scene's first frame drawn and written as a screenshot: the
-// whole process is started and waited for, so the figure is an upper bound.
-void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "plimble-bench-first-frame").string();
-    std::vector<std::string> args = {PLIMBLE_BINARY, "--headless", "--seconds", "0", "--data-dir", folder + "/data",
-                                     "--log", "/dev/null", "--screenshot", "0:" + folder + "/first.png"};
-    std::filesystem::create_directories(folder);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the game");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game did not exit cleanly");
-            return;
-        }
-    }
-    std::filesystem::remove_all(folder);
-}
-BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace plimble

@@ -1,5 +1,5 @@
-// From process start to the end of the first headless frame of the home scene: the whole
-// process is started and waited for, so the figure is an upper bound.
+// From process start to the home scene's first frame: the whole process is started and
+// waited for, so the figures are upper bounds.
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,34 +15,50 @@ extern char** environ;
 
 namespace {
 
-void BM_StartupToFirstHeadlessFrame(benchmark::State& state) {
-    std::string dataDir = "/tmp/plimble-bench-startup";
-    std::vector<std::string> args = {PLIMBLE_BINARY, "--headless", "--seconds", "0", "--data-dir", dataDir,
-                                     "--log", "/dev/null"};
+// Runs the game once with `args`; false (and the benchmark marked failed) unless it exits 0.
+bool RunGameOnce(benchmark::State& state, std::vector<std::string> args) {
+    args.insert(args.begin(), PLIMBLE_BINARY);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        // The game shows its data folder on standard error; keep the benchmark's output clean.
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (started != 0) {
-            state.SkipWithError("cannot start the game");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game did not exit cleanly");
-            return;
-        }
+    // The game shows its data folder on standard error; keep the benchmark's output clean.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0) {
+        state.SkipWithError("cannot start the game");
+        return false;
     }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        state.SkipWithError("the game did not exit cleanly");
+        return false;
+    }
+    return true;
+}
+
+const std::string kFolder = (std::filesystem::temp_directory_path() / "plimble-bench-startup").string();
+
+// To the end of the first headless frame.
+void BM_StartupToFirstHeadlessFrame(benchmark::State& state) {
+    for (auto _ : state)
+        if (!RunGameOnce(state, {"--headless", "--seconds", "0", "--data-dir", kFolder + "/data", "--log", "/dev/null"}))
+            return;
+}
+
+// To the first frame drawn and written as a screenshot.
+void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+    for (auto _ : state)
+        if (!RunGameOnce(state, {"--headless", "--seconds", "0", "--data-dir", kFolder + "/data", "--log", "/dev/null",
+                                 "--screenshot", "0:" + kFolder + "/first.png"}))
+            return;
 }
 
 BENCHMARK(BM_StartupToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
