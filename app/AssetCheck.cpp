@@ -54,6 +54,9 @@ int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile)
         for (size_t i = 0; i < world.Scenes().Catalogue().size(); ++i)
             scenes.push_back(assets->PathOf(world.Scenes().FileOf(static_cast<int>(i))));
     });
+    // The showcases are scenes outside the catalogue that tools and tests load by file.
+    for (const auto& file : assets->List("scenes/showcase"))
+        if (EndsWith(file, ".json")) scenes.push_back(assets->PathOf("scenes/showcase/" + file));
     if (!extraSceneFile.empty()) scenes.push_back(extraSceneFile);
     for (const auto& path : scenes) check([&] { build(path); });
     for (const auto& file : assets->List("templates"))
