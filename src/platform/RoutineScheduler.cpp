@@ -136,8 +136,4 @@ void RoutineScheduler::Compact() {
     dirty_ = false;
 }
 
-size_t RoutineScheduler::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
-}
-
 }  // namespace plimble

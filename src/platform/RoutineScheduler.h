@@ -39,8 +39,6 @@ public:
     // Resumes every routine that is due, then fires every timer that is due.
     void Tick();
 
-    [[nodiscard]] size_t RoutineCount() const;
-
 private:
     struct Entry {
         Component* owner;

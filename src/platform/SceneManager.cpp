@@ -120,7 +120,6 @@ void SceneManager::Fail(SceneLoad& load, const std::string& what) {
 void SceneManager::ActivateLoaded(SceneLoad& load) {
     SceneInfo previous = active_;
     world_.DestroyNonSurviving();
-    world_.SetCurrentSceneId(load.target_.index);
     active_ = load.target_;
     for (SceneObject* root : load.built_) world_.Activate(*root);
     load.built_.clear();

@@ -81,7 +81,6 @@ private:
     bool activeInHierarchy_ = false;  // false until the World lets the object live
     bool live_ = false;               // built completely and handed to the lifecycle
     bool survives_ = false;
-    int sceneId_ = 0;  // the scene the object was made in
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

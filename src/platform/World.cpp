@@ -44,7 +44,6 @@ World::~World() {
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
-    o.sceneId_ = currentSceneId_;
     o.parent_ = parent;
     o.live_ = true;
     o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -59,7 +58,6 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 SceneObject& World::BuildObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
-    o.sceneId_ = currentSceneId_;
     o.parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(owned));
@@ -346,7 +344,6 @@ void World::RunFrame(double time, float deltaTime) {
     RunLateSteps();
     scenes_->Tick();
     ProcessDestroys();
-    if (afterFrame) afterFrame();
 }
 
 }  // namespace plimble

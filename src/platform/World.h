@@ -64,8 +64,6 @@ public:
     [[nodiscard]] double Time() const { return time_; }
     [[nodiscard]] float DeltaTime() const { return deltaTime_; }
     [[nodiscard]] long long FrameCount() const { return frame_; }
-    // Called once per frame after the logic and before drawing (the state dump, tools).
-    std::function<void()> afterFrame;
 
     // --- engine services ---------------------------------------------------------------
     [[nodiscard]] RoutineScheduler& Scheduler() { return scheduler_; }
@@ -76,9 +74,6 @@ public:
     [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
     [[nodiscard]] Services& GetServices() { return *services_; }
 
-    // The scene new objects belong to (set by the scene manager at activation).
-    [[nodiscard]] int CurrentSceneId() const { return currentSceneId_; }
-    void SetCurrentSceneId(int id) { currentSceneId_ = id; }
     // Destroys every root not marked to survive, at once (a scene activation).
     void DestroyNonSurviving();
 
@@ -123,7 +118,6 @@ private:
     double time_ = 0;
     float deltaTime_ = 0;
     long long frame_ = -1;
-    int currentSceneId_ = 0;
     std::string firstError_;
 
     RoutineScheduler scheduler_;

@@ -15,8 +15,6 @@ float ReadFloat(const Json& j, LoadContext& ctx) {
     return j.get<float>();
 }
 
-std::string ObjectPathOrNull(const SceneObject* o) { return o ? o->Path() : std::string(); }
-
 static void ReadFloats(const Json& j, float* out, size_t n, const char* expected, LoadContext& ctx) {
     if (!j.is_array() || j.size() != n) ExpectFailure(ctx, expected, j);
     for (size_t i = 0; i < n; ++i) out[i] = ReadFloat(j[i], ctx);

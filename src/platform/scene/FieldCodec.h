@@ -69,7 +69,6 @@ struct FieldCodec {
 namespace detail {
 [[noreturn]] void ExpectFailure(LoadContext& ctx, const char* expected, const Json& got);
 float ReadFloat(const Json& j, LoadContext& ctx);
-std::string ObjectPathOrNull(const SceneObject* o);
 }  // namespace detail
 
 template <>

@@ -9,8 +9,6 @@ class PlatformIdentity {
 public:
     explicit PlatformIdentity(RuntimePlatform platform = RuntimePlatform::Desktop) : platform_(platform) {}
     [[nodiscard]] RuntimePlatform Current() const { return platform_; }
-    // Touch platforms report touches; on the desktop the mouse is delivered as the first touch.
-    [[nodiscard]] bool HasTouches() const { return true; }
 
 private:
     RuntimePlatform platform_;
