@@ -78,7 +78,7 @@ void Parallax::MoveRight() {
         DropDestroyedPieces();
         return;
     }
-    Camera* camera = MainCamera();
+    Camera* camera = Camera::Main(GetWorld());
     if (!camera || !IsGoneFromView(*probe, *camera, /*towardsLeft=*/true)) return;
     Ref<SpriteRenderer> first = backgroundPart.front();
     const SpriteRenderer& last = *backgroundPart.back();
@@ -93,7 +93,7 @@ void Parallax::MoveLeft() {
         DropDestroyedPieces();
         return;
     }
-    Camera* camera = MainCamera();
+    Camera* camera = Camera::Main(GetWorld());
     if (!camera || !IsGoneFromView(*backgroundPart.back(), *camera, /*towardsLeft=*/false)) return;
     Ref<SpriteRenderer> last = backgroundPart.back();
     const SpriteRenderer& first = *backgroundPart.front();
@@ -115,11 +115,6 @@ bool Parallax::IsGoneFromView(const SpriteRenderer& piece, const Camera& camera,
     float cameraX = camera.GetTransform().Position().x;
     bool isPastCamera = towardsLeft ? pieceX < cameraX : pieceX > cameraX;
     return isPastCamera && !RendererExtensions::IsVisibleFrom(piece, camera);
-}
-
-Camera* Parallax::MainCamera() {
-    if (!mainCamera || !mainCamera->IsActiveAndEnabled()) mainCamera = Camera::Main(GetWorld());
-    return mainCamera.Get();
 }
 
 void Parallax::DropDestroyedPieces() {

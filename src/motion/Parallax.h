@@ -39,12 +39,10 @@ private:
     // Rightward drift (or none): the rightmost piece goes to the left end once it is gone.
     void MoveLeft();
     [[nodiscard]] bool IsGoneFromView(const SpriteRenderer& piece, const Camera& camera, bool towardsLeft) const;
-    [[nodiscard]] Camera* MainCamera();
     void DropDestroyedPieces();
 
     std::deque<Ref<SpriteRenderer>> backgroundPart;  // the pieces by world x, leftmost first
     float moveDirection = 0;  // direction.x before the first frame: it picks the recycling rule for good
-    Ref<Camera> mainCamera;   // looked up again only when it goes away or is switched off
 };
 
 }  // namespace plimble

@@ -13,6 +13,12 @@ namespace {
 
 constexpr const char* kMainCameraTag = "MainCamera";
 
+// Every enabled camera on an active object, of every World, in the order they went live.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
 // The camera's own axes in world space. A camera is placed by position and rotation only:
 // its object's scale does not stretch the view.
 struct CameraAxes {
@@ -39,7 +45,27 @@ void Camera::Describe(ComponentType::Builder<Camera>& type) {
         .Field("backgroundColor", &Camera::backgroundColor);
 }
 
+void Camera::OnEnable() { LiveCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+
 Camera* Camera::Main(World& world) {
+    // Almost always one camera qualifies, and the list says which without walking the tree.
+    // With several, "first" means first in tree order, which only the walk tells.
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    int taggedCount = 0, count = 0;
+    for (Camera* c : LiveCameras()) {
+        if (&c->GetWorld() != &world) continue;
+        ++count;
+        any = c;
+        if (c->Object().CompareTag(kMainCameraTag)) {
+            ++taggedCount;
+            tagged = c;
+        }
+    }
+    if (taggedCount == 1) return tagged;
+    if (count <= 1 && taggedCount == 0) return any;
     std::vector<Camera*> cameras = world.FindComponents<Camera>();
     Camera* firstEnabled = nullptr;
     for (Camera* c : cameras) {

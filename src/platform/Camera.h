@@ -44,6 +44,11 @@ public:
     [[nodiscard]] FrustumTest Classify(const Bounds& box) const;
     // Inside or crossing.
     [[nodiscard]] bool IsVisible(const Bounds& box) const { return Classify(box) != FrustumTest::Outside; }
+
+protected:
+    // Live cameras are listed, so that Main is cheap enough to ask every frame.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace plimble
