@@ -18,10 +18,6 @@ namespace plimble {
 
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string Stem(const std::string& file, const std::string& suffix) { return file.substr(0, file.size() - suffix.size()); }
 
 }  // namespace
@@ -56,21 +52,21 @@ int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile)
     });
     // The showcases are scenes outside the catalogue that tools and tests load by file.
     for (const auto& file : assets->List("scenes/showcase"))
-        if (EndsWith(file, ".json")) scenes.push_back(assets->PathOf("scenes/showcase/" + file));
+        if (file.ends_with(".json")) scenes.push_back(assets->PathOf("scenes/showcase/" + file));
     if (!extraSceneFile.empty()) scenes.push_back(extraSceneFile);
     for (const auto& path : scenes) check([&] { build(path); });
     for (const auto& file : assets->List("templates"))
-        if (EndsWith(file, ".json")) check([&] { build(assets->PathOf("templates/" + file)); });
+        if (file.ends_with(".json")) check([&] { build(assets->PathOf("templates/" + file)); });
     for (const auto& file : assets->List("anim")) {
-        if (EndsWith(file, ".controller.json"))
+        if (file.ends_with(".controller.json"))
             check([&] { assets->Get<AnimatorController>(Stem(file, ".controller.json")); });
-        else if (EndsWith(file, ".clip.json"))
+        else if (file.ends_with(".clip.json"))
             check([&] { assets->Get<AnimationClip>(Stem(file, ".clip.json")); });
     }
     for (const auto& file : assets->List("audio"))
-        if (EndsWith(file, ".json")) check([&] { assets->Get<AudioClip>(Stem(file, ".json")); });
+        if (file.ends_with(".json")) check([&] { assets->Get<AudioClip>(Stem(file, ".json")); });
     for (const auto& file : assets->List("art"))
-        if (EndsWith(file, ".svg")) check([&] { assets->Get<Sprite>(Stem(file, ".svg")); });
+        if (file.ends_with(".svg")) check([&] { assets->Get<Sprite>(Stem(file, ".svg")); });
 
     std::printf("checked %d asset files: %d broken\n", checked, broken);
     return broken;
