@@ -13,8 +13,6 @@ std::string Assets::ReadText(const std::string& relative) const {
     return *text;
 }
 
-bool Assets::Exists(const std::string& relative) const { return reader_->Read(PathOf(relative)).has_value(); }
-
 std::vector<std::string> Assets::List(const std::string& folder) const { return reader_->List(PathOf(folder)); }
 
 }  // namespace plimble

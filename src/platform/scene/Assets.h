@@ -34,7 +34,6 @@ public:
     [[nodiscard]] std::string PathOf(const std::string& relative) const;
     // Reads a file below the root; throws AssetError when it cannot be read.
     [[nodiscard]] std::string ReadText(const std::string& relative) const;
-    [[nodiscard]] bool Exists(const std::string& relative) const;
     // File names (not paths) in a folder below the root, sorted.
     [[nodiscard]] std::vector<std::string> List(const std::string& folder) const;
 

@@ -33,7 +33,7 @@ Json DumpComponent(const Component& c) {
 
 Json DumpState(World& world) {
     Json d = Json::object();
-    d["time"] = Json(static_cast<double>(FloatToJson(static_cast<float>(world.Time())).get<double>()));
+    d["time"] = FloatToJson(static_cast<float>(world.Time()));
     const SceneInfo& scene = world.Scenes().Active();
     d["scene"] = Json{{"index", scene.index}, {"name", scene.name}};
     Json statics = Json::object();
