@@ -4,14 +4,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/AnimationClip.h"
-#include "platform/AnimatorController.h"
-#include "platform/AudioClip.h"
-#include "platform/SceneManager.h"
-#include "platform/Sprite.h"
-#include "platform/World.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/SceneFile.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/core/World.h"
+#include "platform/content/Assets.h"
+#include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

@@ -10,8 +10,8 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/Screenshot.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "Game.h"
-#include "platform/InputScriptPlayer.h"
-#include "platform/SceneManager.h"
-#include "platform/ScreenRect.h"
-#include "platform/World.h"
-#include "platform/scene/LoadContext.h"
-#include "platform/scene/StateDump.h"
+#include "InputScriptPlayer.h"
+#include "platform/core/SceneManager.h"
+#include "ScreenRect.h"
+#include "platform/core/World.h"
+#include "platform/content/LoadContext.h"
+#include "StateDump.h"
 #include "platform/services/AppQuit.h"
 #include "platform/services/Services.h"
 

@@ -4,7 +4,7 @@
 #include "desktop/SceneRenderer.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SoftwareTarget.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

@@ -8,7 +8,7 @@
 #include "Game.h"
 #include "GameSetup.h"
 #include "HeadlessLoop.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

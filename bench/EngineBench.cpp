@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Game.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/ComponentType.h"
-#include "platform/scene/SceneFile.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/content/Assets.h"
+#include "platform/content/ComponentType.h"
+#include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

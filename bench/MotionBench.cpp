@@ -12,11 +12,11 @@
 #include "Game.h"
 #include "motion/MoveScene.h"
 #include "motion/Parallax.h"
-#include "platform/Camera.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/World.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/DataHelper.h"
 #include "core/nrbf/GameDataNrbf.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/InputScript.h"
-#include "platform/InputScriptPlayer.h"
+#include "InputScript.h"
+#include "InputScriptPlayer.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "Game.h"
-#include "platform/World.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/ComponentType.h"
-#include "platform/scene/SceneFile.h"
+#include "platform/core/World.h"
+#include "platform/content/Assets.h"
+#include "platform/content/ComponentType.h"
+#include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

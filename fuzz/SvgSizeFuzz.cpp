@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Sprite.h"
-#include "platform/scene/Assets.h"
+#include "platform/render/Sprite.h"
+#include "platform/content/Assets.h"
+#include "testing/MemoryAssetReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace plimble;

@@ -9,10 +9,10 @@
 #include "motion/Parallax.h"
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
-#include "platform/scene/ComponentType.h"
-#include "platform/scene/Statics.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/content/ComponentType.h"
+#include "platform/content/Statics.h"
 
 namespace plimble::game {
 

@@ -1,8 +1,8 @@
 #include "TestWorld.h"
 
 #include "Game.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/content/Assets.h"
+#include "platform/content/ComponentType.h"
 #include "platform/services/Services.h"
 
 namespace plimble::testing {

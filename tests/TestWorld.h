@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace plimble::testing {
 

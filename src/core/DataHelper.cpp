@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/nrbf/GameDataNrbf.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableFile.h"
 #include "platform/services/Services.h"

@@ -1,6 +1,6 @@
 #include "core/GameData.h"
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 namespace plimble {
 

@@ -14,11 +14,11 @@
 
 #include "core/GameData.h"
 #include "core/SceneIndex.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SoundSource.h"
-#include "platform/scene/ComponentType.h"
-#include "platform/scene/SceneFile.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/content/ComponentType.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 namespace plimble {
 

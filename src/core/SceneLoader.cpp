@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/GameManager.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

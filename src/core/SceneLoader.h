@@ -5,9 +5,9 @@
 // loads GameManager.level in the background and fills the slider until the new scene takes
 // over. The overlay goes with the outgoing scene; nothing destroys it explicitly.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 #include "platform/ui/Slider.h"
 
 namespace plimble {

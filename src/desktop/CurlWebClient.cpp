@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "desktop/ImageDecoder.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace plimble {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace plimble {
 

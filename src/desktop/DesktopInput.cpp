@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace plimble {
 

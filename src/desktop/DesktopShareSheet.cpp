@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace plimble {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace plimble {
 

@@ -16,7 +16,7 @@
 
 #include "desktop/TextRenderer.h"
 #include "desktop/TextureCache.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace plimble {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "desktop/Synthesizer.h"
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 
 namespace plimble {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 namespace plimble {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace plimble {
 

@@ -1,10 +1,10 @@
 #include "motion/FollowPath.h"
 
 #include "motion/HalfTurn.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

@@ -1,6 +1,6 @@
 #include "motion/HalfTurn.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace plimble {
 

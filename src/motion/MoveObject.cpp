@@ -1,8 +1,8 @@
 #include "motion/MoveObject.h"
 
 #include "motion/HalfTurn.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

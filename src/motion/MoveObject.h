@@ -8,9 +8,9 @@
 // the last StartAgain of any mover. It keeps a freshly started mover, which stands at home,
 // from turning about and spending a loop in its first frame.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

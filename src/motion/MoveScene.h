@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "motion/SceneLayer.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -8,9 +8,9 @@
 
 #include "motion/PathPointSequence.h"
 #include "motion/PathTypes.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 namespace plimble {
 

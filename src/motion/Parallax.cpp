@@ -4,12 +4,12 @@
 #include <string>
 
 #include "motion/RendererExtensions.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

@@ -9,10 +9,10 @@
 
 #include <deque>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -10,8 +10,8 @@
 #include <coroutine>
 #include <utility>
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace plimble {
 

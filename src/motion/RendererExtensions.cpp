@@ -1,7 +1,7 @@
 #include "motion/RendererExtensions.h"
 
-#include "platform/Camera.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace plimble {
 

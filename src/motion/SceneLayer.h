@@ -1,9 +1,9 @@
 #pragma once
 // One scrolling layer of a MoveScene: the layer's root object and its speed.
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/content/FieldCodec.h"
 
 namespace plimble {
 

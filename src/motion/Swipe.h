@@ -5,9 +5,9 @@
 // each frame. Readers poll once per frame: `enableSwipe` first, then SwipeLeft, then
 // SwipeRight; a flag lives until the detector's next enabled frame clears it.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

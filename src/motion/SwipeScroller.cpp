@@ -1,6 +1,6 @@
 #include "motion/SwipeScroller.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

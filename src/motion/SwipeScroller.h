@@ -5,9 +5,9 @@
 
 #include "motion/MoveScene.h"
 #include "motion/Swipe.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runner.h"
-#include "platform/scene/Json.h"
+#include "platform/content/Json.h"
 
 namespace plimble {
 namespace {

@@ -22,7 +22,7 @@
 #include "TestWorld.h"
 #include "core/DataHelper.h"
 #include "core/nrbf/GameDataNrbf.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 

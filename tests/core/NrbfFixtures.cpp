@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/scene/Json.h"
+#include "platform/content/Json.h"
 
 namespace plimble::testing {
 

@@ -12,7 +12,7 @@
 #include "NrbfMono.h"
 #include "core/nrbf/GameDataNrbf.h"
 #include "core/nrbf/NrbfWriter.h"
-#include "platform/scene/Json.h"
+#include "platform/content/Json.h"
 
 namespace plimble {
 namespace {

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "desktop/CurlWebClient.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 namespace {

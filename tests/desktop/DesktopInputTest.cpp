@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/DesktopInput.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace plimble {
 namespace {

@@ -16,7 +16,7 @@
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
 #include "desktop/DesktopUrlOpener.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 namespace {

@@ -18,8 +18,8 @@
 #include "TestWorld.h"
 #include "desktop/SdlAudioOutput.h"
 #include "desktop/Synthesizer.h"
-#include "platform/AudioClip.h"
-#include "platform/scene/Assets.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/content/Assets.h"
 #include "platform/services/AssetReader.h"
 #include "platform/services/Services.h"
 

@@ -10,8 +10,8 @@
 #include "TestWorld.h"
 #include "motion/FollowPath.h"
 #include "motion/MovementPath.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace plimble {
 namespace {

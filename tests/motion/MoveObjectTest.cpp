@@ -7,7 +7,7 @@
 
 #include "TestWorld.h"
 #include "motion/MoveObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace plimble {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "TestWorld.h"
 #include "motion/MoveScene.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace plimble {
 namespace {

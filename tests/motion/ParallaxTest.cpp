@@ -11,10 +11,10 @@
 
 #include "TestWorld.h"
 #include "motion/Parallax.h"
-#include "platform/Camera.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Transform.h"
 
 namespace plimble {
 namespace {

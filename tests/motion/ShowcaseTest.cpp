@@ -11,11 +11,11 @@
 #include "motion/FollowPath.h"
 #include "motion/MoveObject.h"
 #include "motion/MoveScene.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/SceneManager.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Transform.h"
 
 namespace plimble {
 namespace {

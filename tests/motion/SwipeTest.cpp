@@ -8,7 +8,7 @@
 
 #include "TestWorld.h"
 #include "motion/Swipe.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace plimble {
 namespace {

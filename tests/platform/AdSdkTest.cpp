@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/Random.h"
-#include "platform/services/FakeAdSdk.h"
+#include "platform/core/Random.h"
+#include "testing/FakeAdSdk.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdSdk.h"
 #include "platform/services/Services.h"

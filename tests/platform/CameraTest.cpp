@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
 
 namespace plimble {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/Collider2D.h"
-#include "platform/Physics2D.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/scene/SceneFile.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputScript.h"
-#include "platform/InputScriptPlayer.h"
+#include "InputScript.h"
+#include "InputScriptPlayer.h"
 
 namespace plimble {
 namespace {

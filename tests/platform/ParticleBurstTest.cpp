@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/ParticleBurst.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace plimble {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Input.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

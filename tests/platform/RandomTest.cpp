@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace plimble {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "Game.h"
 #include "TestWorld.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/OperationBinding.h"
-#include "platform/scene/SceneFile.h"
-#include "platform/scene/StateDump.h"
+#include "platform/content/Assets.h"
+#include "platform/content/OperationBinding.h"
+#include "platform/content/SceneFile.h"
+#include "StateDump.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

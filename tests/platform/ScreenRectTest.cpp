@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Input.h"
-#include "platform/ScreenRect.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/SceneFile.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/input/Input.h"
+#include "ScreenRect.h"
+#include "platform/content/Assets.h"
+#include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UIRect.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/AudioClip.h"
-#include "platform/SoundSource.h"
-#include "platform/scene/Assets.h"
-#include "platform/services/AssetReader.h"
-#include "platform/services/AudioOutput.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/content/Assets.h"
+#include "testing/MemoryAssetReader.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

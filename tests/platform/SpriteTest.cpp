@@ -7,10 +7,10 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/scene/Assets.h"
-#include "platform/services/AssetReader.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/content/Assets.h"
+#include "testing/MemoryAssetReader.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

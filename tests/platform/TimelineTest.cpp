@@ -4,10 +4,10 @@
 
 #include "Game.h"
 #include "TestWorld.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TimelinePlayer.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/StateDump.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/animation/TimelinePlayer.h"
+#include "platform/content/Assets.h"
+#include "StateDump.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

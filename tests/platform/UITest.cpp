@@ -8,9 +8,9 @@
 
 #include "Game.h"
 #include "TestWorld.h"
-#include "platform/Input.h"
-#include "platform/SceneManager.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/input/Input.h"
+#include "platform/core/SceneManager.h"
+#include "platform/content/ComponentType.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

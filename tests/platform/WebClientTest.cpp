@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "platform/services/ScriptedWebClient.h"
+#include "testing/ScriptedWebClient.h"
 #include "platform/services/Services.h"
 #include "platform/services/UnavailableWebClient.h"
 

@@ -24,9 +24,4 @@ std::vector<std::string> FileAssetReader::List(const std::string& folder) {
     return names;
 }
 
-std::optional<std::string> MemoryAssetReader::Read(const std::string& path) {
-    auto it = files.find(path);
-    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
 }  // namespace plimble

@@ -2,7 +2,6 @@
 // Reads the game's packaged files. The desktop reads plain files; an Android package reads
 // them from inside the package, so nothing outside the front end opens asset files itself.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,14 +22,6 @@ class FileAssetReader final : public AssetReader {
 public:
     std::optional<std::string> Read(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) override;
-};
-
-// Files held in memory by path: tests and fuzz targets that want an asset in one line.
-class MemoryAssetReader final : public AssetReader {
-public:
-    std::map<std::string, std::string> files;
-    std::optional<std::string> Read(const std::string& path) override;
-    std::vector<std::string> List(const std::string&) override { return {}; }
 };
 
 }  // namespace plimble

@@ -1,9 +1,9 @@
 #include "platform/services/Services.h"
 
-#include "platform/scene/Assets.h"
+#include "platform/content/Assets.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AppQuit.h"
-#include "platform/services/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/PlatformIdentity.h"
 #include "platform/services/Reachability.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Json.h"
+#include "platform/content/Json.h"
 
 namespace plimble {
 

@@ -2,8 +2,6 @@
 // The system's share sheet: a subject and a text handed to whatever the user picks.
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace plimble {
 
@@ -17,12 +15,6 @@ public:
 class LoggingShareSheet final : public ShareSheet {
 public:
     void Share(const std::string& subject, const std::string& text) override;
-};
-
-class FakeShareSheet final : public ShareSheet {
-public:
-    void Share(const std::string& subject, const std::string& text) override { shared.emplace_back(subject, text); }
-    std::vector<std::pair<std::string, std::string>> shared;
 };
 
 }  // namespace plimble

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Routine.h"
-#include "platform/services/GameClock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/time/Routine.h"
+#include "platform/time/GameClock.h"
 #include "platform/services/Settings.h"
 
 namespace plimble {

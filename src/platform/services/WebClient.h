@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Routine.h"
-#include "platform/Texture.h"
+#include "platform/time/Routine.h"
+#include "platform/render/Texture.h"
 
 namespace plimble {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/PointerEvents.h"
-#include "platform/scene/ComponentType.h"
-#include "platform/scene/OperationBinding.h"
+#include "platform/core/Component.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/content/ComponentType.h"
+#include "platform/content/OperationBinding.h"
 
 namespace plimble {
 

@@ -1,8 +1,8 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 

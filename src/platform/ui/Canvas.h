@@ -5,11 +5,11 @@
 // by that camera; without one it is drawn over everything as an overlay. Canvases draw in
 // sortingOrder, higher on top; of two with the same order the later in tree order is on top.
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -2,9 +2,9 @@
 // A bar that shows a value between minValue and maxValue. The fill rectangle's anchorMax.x
 // follows the normalised value, so a fill stretched from anchorMin.x 0 grows with the value.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
 #include "platform/ui/UIRect.h"
 
 namespace plimble {

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

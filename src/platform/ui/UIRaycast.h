@@ -5,7 +5,7 @@
 // canvases by sortingOrder, higher first, a later canvas in tree order winning a tie; within a
 // canvas the element later in tree order, which is drawn later.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace plimble {
 

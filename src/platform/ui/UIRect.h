@@ -6,9 +6,9 @@
 //   anchorMin == anchorMax: a rectangle of `size` whose pivot sits at the anchor + position.
 //   anchorMin != anchorMax: stretched between the anchors, `size` added to that extent.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/content/ComponentType.h"
 
 namespace plimble {
 

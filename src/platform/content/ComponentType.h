@@ -1,0 +1,196 @@
+#pragma once
+// The one description of a component type: its name, how to make one, its scene-set fields
+// and its bindable operations. Each component declares them once, beside its class:
+//
+//   void MoveObject::Describe(ComponentType::Builder<MoveObject>& type) {
+//       type.Field("speed", &MoveObject::speed)          // default: the member initialiser
+//           .Field("layers", &MoveScene::layers, kRequired)
+//           .Property("isMoving", [](const MoveObject& m) { return Json(m.isMoving); })  // dump only
+//           .Operation("StartAgain", &MoveObject::StartAgain);
+//   }
+//
+// Loading, validation and the state dump all read this table. Types are listed in one
+// registry (ComponentRegistry), in alphabetical order, with no self-registration.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+
+namespace plimble {
+
+enum FieldFlags : unsigned {
+    kOptional = 0,
+    kRequired = 1,   // a scene-set value without a default: the file must give it
+    kDumpOnly = 2,   // shown in the state dump, not settable from a file
+};
+
+// An argument bound to an operation in a file (a button's press, an animation event).
+// An object argument is filled in when the file's references resolve, hence the shared Ref.
+using OperationArg = std::variant<std::monostate, bool, int, float, std::string, std::shared_ptr<Ref<SceneObject>>>;
+
+struct FieldInfo {
+    std::string name;
+    unsigned flags = kOptional;
+    std::function<void(Component&, const Json&, LoadContext&)> read;  // null for kDumpOnly
+    std::function<Json(const Component&, DumpContext&)> write;
+};
+
+struct OperationInfo {
+    std::string name;
+    // Turns a file's argument into the operation's argument type (null: no argument).
+    std::function<OperationArg(const Json&, LoadContext&)> parse;
+    std::function<void(Component&, const OperationArg&)> invoke;
+    bool takesArgument = false;
+};
+
+class ComponentType {
+public:
+    template <class C>
+    class Builder {
+    public:
+        explicit Builder(ComponentType& t) : type_(t) {}
+        template <class V>
+        Builder& Field(std::string name, V C::*member, unsigned flags = kOptional);
+        template <class Getter>
+        Builder& Property(std::string name, Getter getter);
+        Builder& Operation(std::string name, void (C::*fn)());
+        template <class A>
+        Builder& Operation(std::string name, void (C::*fn)(A));
+
+    private:
+        ComponentType& type_;
+    };
+
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    [[nodiscard]] const FieldInfo* FindField(const std::string& n) const;
+    [[nodiscard]] const OperationInfo* FindOperation(const std::string& n) const;
+};
+
+class ComponentRegistry {
+public:
+    // The registry of the running game (engine types and game types).
+    static ComponentRegistry& Global();
+
+    template <class C>
+    void Add(std::string name) {
+        auto t = std::make_unique<ComponentType>();
+        t->name = std::move(name);
+        t->type = typeid(C);
+        if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+            t->make = [] { return std::make_unique<C>(); };
+        ComponentType::Builder<C> b(*t);
+        C::Describe(b);
+        Insert(std::move(t));
+    }
+
+    [[nodiscard]] const ComponentType* Find(const std::string& name) const;
+    [[nodiscard]] const ComponentType* Of(const std::type_info& type) const;
+    [[nodiscard]] const ComponentType* Of(const Component& c) const { return Of(typeid(c)); }
+    [[nodiscard]] std::vector<const ComponentType*> All() const;
+
+private:
+    void Insert(std::unique_ptr<ComponentType> t);
+    std::map<std::string, std::unique_ptr<ComponentType>> byName_;
+    std::map<std::type_index, ComponentType*> byType_;
+};
+
+// Engine types: Animator, BoxCollider2D, Button, Camera, Canvas, ... (platform's own list).
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+// --- implementation ----------------------------------------------------------------------
+
+namespace detail {
+template <class A>
+struct ArgCodec {
+    static OperationArg Parse(const Json& j, LoadContext& ctx) {
+        if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int> || std::is_same_v<A, float> ||
+                      std::is_same_v<A, std::string>) {
+            A v{};
+            FieldCodec<A>::Read(j, v, ctx);
+            return v;
+        } else if constexpr (std::is_enum_v<A>) {
+            A v{};
+            FieldCodec<A>::Read(j, v, ctx);
+            return static_cast<int>(v);
+        } else {
+            static_assert(std::is_same_v<A, SceneObject*>,
+                          "A bindable operation takes nothing, bool, int, float, std::string, an "
+                          "enumeration or SceneObject*");
+            auto ref = std::make_shared<Ref<SceneObject>>();
+            FieldCodec<Ref<SceneObject>>::Read(j, *ref, ctx);
+            return ref;  // filled when the file's references resolve
+        }
+    }
+    static A Get(const OperationArg& arg) {
+        if constexpr (std::is_enum_v<A>) {
+            return static_cast<A>(std::get<int>(arg));
+        } else if constexpr (std::is_same_v<A, SceneObject*>) {
+            return std::get<std::shared_ptr<Ref<SceneObject>>>(arg)->Get();
+        } else {
+            return std::get<A>(arg);
+        }
+    }
+};
+}  // namespace detail
+
+template <class C>
+template <class V>
+ComponentType::Builder<C>& ComponentType::Builder<C>::Field(std::string name, V C::*member, unsigned flags) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.flags = flags;
+    if (!(flags & kDumpOnly))
+        f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+            FieldCodec<V>::Read(j, static_cast<C&>(c).*member, ctx);
+        };
+    f.write = [member](const Component& c, DumpContext& d) { return FieldCodec<V>::Write(static_cast<const C&>(c).*member, d); };
+    type_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class C>
+template <class Getter>
+ComponentType::Builder<C>& ComponentType::Builder<C>::Property(std::string name, Getter getter) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.flags = kDumpOnly;
+    f.write = [getter](const Component& c, DumpContext&) { return Json(getter(static_cast<const C&>(c))); };
+    type_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class C>
+ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name, void (C::*fn)()) {
+    OperationInfo op;
+    op.name = std::move(name);
+    op.invoke = [fn](Component& c, const OperationArg&) { (static_cast<C&>(c).*fn)(); };
+    type_.operations.push_back(std::move(op));
+    return *this;
+}
+
+template <class C>
+template <class A>
+ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name, void (C::*fn)(A)) {
+    using Arg = std::decay_t<A>;
+    OperationInfo op;
+    op.name = std::move(name);
+    op.takesArgument = true;
+    op.parse = [](const Json& j, LoadContext& ctx) { return detail::ArgCodec<Arg>::Parse(j, ctx); };
+    op.invoke = [fn](Component& c, const OperationArg& arg) { (static_cast<C&>(c).*fn)(detail::ArgCodec<Arg>::Get(arg)); };
+    type_.operations.push_back(std::move(op));
+    return *this;
+}
+
+}  // namespace plimble

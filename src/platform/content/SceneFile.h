@@ -1,0 +1,57 @@
+#pragma once
+// Scene files and templates: JSON with comments.
+//
+//   { "objects": [
+//       { "name": "Bus", "tag": "Untagged", "active": false,
+//         "position": [4, -0.7, 0], "rotation": 0, "scale": [1, 1, 1],    // local placement
+//         "components": [ { "type": "SpriteRenderer", "sprite": "bus", "sortingOrder": 3 },
+//                         { "type": "MoveObject", "enabled": true, "speed": 2.5 } ],
+//         "children": [ { "name": "Mary", "active": false } ] },
+//       { "template": "NextPanelPrefab", "name": "NextPanel", "active": false } ] }
+//
+// "rotation" is degrees about z, or [x, y, z] degrees. An object with "template" is an
+// instance of that template whose root takes the name, tag, activation and placement given
+// here; its "components" and "children" are added to the template's. A reference names an
+// object by its path from the file's top level ("Bus/Mary"), through template instances too.
+// A template file holds exactly one top-level object.
+//
+// Building is two-phase: every object of the file is created and every field set, then the
+// references are resolved; only then do the objects go live. Any problem is a SceneError
+// naming the file, the object path and the field, and nothing of the file is left behind.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/content/Json.h"
+#include "platform/content/LoadContext.h"
+
+namespace plimble {
+
+class Assets;
+class SceneObject;
+class World;
+
+// A parsed scene or template file.
+struct SceneFileData {
+    std::string file;  // for errors
+    Json objects;      // the "objects" list
+};
+
+// Parses and checks the top-level shape; throws SceneError.
+std::shared_ptr<const SceneFileData> ParseSceneFile(const std::string& text, const std::string& file);
+
+// Builds the file's objects under `parent` (nullptr: as roots staged for activation) without
+// running any lifecycle. Returns the top-level objects. Throws SceneError.
+std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);
+
+struct Template {
+    std::string name;
+    std::shared_ptr<const SceneFileData> data;
+    static constexpr const char* kKind = "template";
+    // Reads templates/<name>.json.
+    static std::shared_ptr<const Template> Load(Assets& assets, const std::string& name);
+};
+
+}  // namespace plimble

@@ -1,0 +1,163 @@
+#include "platform/core/SceneManager.h"
+
+#include "platform/core/World.h"
+#include "platform/content/Assets.h"
+#include "platform/content/SceneFile.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+
+namespace {
+constexpr float kProgressParsed = 0.45f;
+constexpr float kProgressBuilt = 0.9f;
+
+std::string StemOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.find('.');
+    return dot == std::string::npos ? base : base.substr(0, dot);
+}
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::~SceneManager() = default;
+
+void SceneManager::LoadCatalogue() {
+    Assets& assets = *world_.GetServices().assets;
+    std::string file = assets.PathOf("scenes/catalogue.json");
+    Json doc;
+    try {
+        doc = ParseJsonText(assets.ReadText("scenes/catalogue.json"), file);
+    } catch (const std::exception& e) {
+        throw SceneError(e.what());
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw SceneError(file + ": expected {\"scenes\": [names in build order]}");
+    catalogue_.clear();
+    for (const Json& n : doc["scenes"]) {
+        if (!n.is_string()) throw SceneError(file + ": scene names must be strings");
+        catalogue_.push_back(n.get<std::string>());
+    }
+}
+
+int SceneManager::IndexOf(const std::string& name) const {
+    for (size_t i = 0; i < catalogue_.size(); ++i)
+        if (catalogue_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string SceneManager::FileOf(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= catalogue_.size()) return {};
+    return "scenes/" + catalogue_[static_cast<size_t>(index)] + ".json";
+}
+
+std::shared_ptr<SceneLoad> SceneManager::Queue(SceneInfo target, std::string path) {
+    auto load = std::make_shared<SceneLoad>();
+    load->target_ = std::move(target);
+    load->path_ = std::move(path);
+    queue_.push_back(load);
+    return load;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadAsync(int index) {
+    std::string file = FileOf(index);
+    auto load = Queue({index, file.empty() ? std::string() : catalogue_[static_cast<size_t>(index)]},
+                      file.empty() ? std::string() : world_.GetServices().assets->PathOf(file));
+    if (file.empty()) Fail(*load, "scene " + std::to_string(index) + " is not in the catalogue");
+    return load;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadFileAsync(const std::string& path) {
+    return Queue({-1, StemOf(path)}, path);
+}
+
+void SceneManager::LoadNow(int index) {
+    std::string file = FileOf(index);
+    if (file.empty()) throw SceneError("scene " + std::to_string(index) + " is not in the catalogue");
+    SceneLoad load;
+    load.target_ = {index, catalogue_[static_cast<size_t>(index)]};
+    load.path_ = world_.GetServices().assets->PathOf(file);
+    while (load.stage_ < 2) {
+        Advance(load);
+        if (!load.error_.empty()) throw SceneError(load.error_);
+    }
+    ActivateLoaded(load);
+}
+
+void SceneManager::LoadFileNow(const std::string& path) {
+    SceneLoad load;
+    load.target_ = {-1, StemOf(path)};
+    load.path_ = path;
+    while (load.stage_ < 2) {
+        Advance(load);
+        if (!load.error_.empty()) throw SceneError(load.error_);
+    }
+    ActivateLoaded(load);
+}
+
+void SceneManager::Advance(SceneLoad& load) {
+    try {
+        if (load.stage_ == 0) {
+            auto text = world_.GetServices().assets->Reader().Read(load.path_);
+            if (!text) throw SceneError(load.path_ + ": cannot be read");
+            load.data_ = ParseSceneFile(*text, load.path_);
+            load.progress_ = kProgressParsed;
+        } else if (load.stage_ == 1) {
+            load.built_ = BuildSceneObjects(world_, *world_.GetServices().assets, *load.data_, nullptr);
+            load.progress_ = kProgressBuilt;
+        }
+        ++load.stage_;
+    } catch (const SceneError& e) {
+        load.error_ = e.what();
+    }
+}
+
+void SceneManager::Fail(SceneLoad& load, const std::string& what) {
+    load.error_ = what;
+    world_.ReportError(what);
+}
+
+void SceneManager::ActivateLoaded(SceneLoad& load) {
+    SceneInfo previous = active_;
+    world_.DestroyNonSurviving();
+    active_ = load.target_;
+    for (SceneObject* root : load.built_) world_.Activate(*root);
+    load.built_.clear();
+    load.progress_ = 1;
+    load.done_ = true;
+    world_.GetLog().Write("[engine] scene " + std::to_string(active_.index) + " " + active_.name + " active");
+    // Listeners may add or cancel listeners while being told; tell the ones present now.
+    auto listeners = *listeners_;
+    for (const auto& l : listeners) l.fn(previous, active_);
+}
+
+Subscription SceneManager::OnActiveSceneChanged(ChangeListener listener) {
+    int id = nextListenerId_++;
+    listeners_->push_back({id, std::move(listener)});
+    std::weak_ptr<std::vector<Listener>> weak = listeners_;
+    return Subscription([weak, id] {
+        if (auto list = weak.lock())
+            std::erase_if(*list, [id](const Listener& l) { return l.id == id; });
+    });
+}
+
+void SceneManager::Tick() {
+    while (!queue_.empty()) {
+        SceneLoad& head = *queue_.front();
+        if (!head.error_.empty()) {
+            queue_.erase(queue_.begin());  // reported already; later loads go on
+            continue;
+        }
+        if (head.stage_ < 2) {
+            Advance(head);
+            if (!head.error_.empty()) Fail(head, head.error_);
+            return;
+        }
+        auto keep = queue_.front();
+        queue_.erase(queue_.begin());
+        ActivateLoaded(*keep);
+        return;
+    }
+}
+
+}  // namespace plimble

@@ -1,0 +1,53 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to its parent,
+// and the world placement derived from the chain of parents.
+
+#include "platform/core/Math.h"
+
+namespace plimble {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale{1, 1, 1};
+
+    [[nodiscard]] SceneObject& Object() const { return owner_; }
+    [[nodiscard]] Transform* Parent() const;
+
+    [[nodiscard]] Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    [[nodiscard]] Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    // The product of the scales up the chain (rotation between levels is not accounted for).
+    [[nodiscard]] Vector3 LossyScale() const;
+
+    [[nodiscard]] Vector3 Up() const { return Rotation() * Vector3{0, 1, 0}; }
+    [[nodiscard]] Vector3 Right() const { return Rotation() * Vector3{1, 0, 0}; }
+    [[nodiscard]] Vector3 Forward() const { return Rotation() * Vector3{0, 0, 1}; }
+
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // Turns the object by `degrees` about `axis` (world space) through the world point
+    // `pivot`: both its rotation and its position about the pivot change. A half turn about
+    // the up axis mirrors the object's facing and its x about the pivot.
+    void RotateAround(Vector3 pivot, Vector3 axis, float degrees);
+    // Turns the object in place about an axis of its own (Space::Self) or of the world.
+    void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    // Moves along the object's own axes (Space::Self) or the world's.
+    void Translate(Vector3 delta, Space space = Space::Self);
+
+private:
+    SceneObject& owner_;
+};
+
+}  // namespace plimble

@@ -1,0 +1,69 @@
+#pragma once
+// Runs the routines and repeating timers of all components, in the order they were started.
+// Owned by the World; components reach it through their own StartRoutine and StartRepeating.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/time/Routine.h"
+
+namespace plimble {
+
+class Component;
+
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    // The clock routines read: set by the World at the start of each frame.
+    void SetClock(double now, long long frame) {
+        now_ = now;
+        frame_ = frame;
+    }
+    [[nodiscard]] double Now() const { return now_; }
+    [[nodiscard]] long long Frame() const { return frame_; }
+
+    void Start(Component& owner, std::string name, Routine routine);
+    void Stop(Component& owner, std::string_view name);
+    void StopAll(Component& owner);
+
+    void StartTimer(Component& owner, std::string name, float delay, float interval, std::function<void()> action);
+    void CancelTimer(Component& owner, std::string_view name);
+    void CancelTimers(Component& owner);
+
+    // Resumes every routine that is due, then fires every timer that is due.
+    void Tick();
+
+private:
+    struct Entry {
+        Component* owner;
+        std::string name;
+        Routine::Handle handle;
+        bool dead = false;
+        bool running = false;
+    };
+    struct Timer {
+        Component* owner;
+        std::string name;
+        double nextAt;
+        double interval;
+        std::function<void()> action;
+        bool dead = false;
+    };
+    void Resume(size_t index);
+    void Kill(Entry& e);
+    void Compact();
+
+    std::vector<Entry> entries_;
+    std::vector<Timer> timers_;
+    double now_ = 0;
+    long long frame_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace plimble
