@@ -22,9 +22,8 @@ Json DumpComponent(const Component& c) {
     out["type"] = type ? type->name : std::string("?");
     out["enabled"] = c.Enabled();
     Json fields = Json::object();
-    DumpContext ctx;
     if (type)
-        for (const FieldInfo& f : type->fields) fields[f.name] = f.write(c, ctx);
+        for (const FieldInfo& f : type->fields) fields[f.name] = f.write(c);
     out["fields"] = std::move(fields);
     return out;
 }

@@ -145,8 +145,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
         std::make_shared<Assets>(PLIMBLE_BENCH_ASSETS, std::make_shared<FileAssetReader>());
     for (auto _ : state) {
         auto data = ParseSceneFile(text, "large.json");
-        auto roots = BuildSceneObjects(world, *world.GetServices().assets, *data, nullptr);
-        for (SceneObject* r : roots) world.Activate(*r);
+        LoadSceneObjects(world, *world.GetServices().assets, *data, nullptr);
         state.PauseTiming();
         world.DestroyNonSurviving();
         world.RunFrame(0, 0);  // frees what was destroyed

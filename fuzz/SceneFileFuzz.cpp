@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     try {
         auto file = ParseSceneFile(text, "fuzz.json");
-        for (SceneObject* o : BuildSceneObjects(world, *world.GetServices().assets, *file, nullptr)) world.Activate(*o);
+        LoadSceneObjects(world, *world.GetServices().assets, *file, nullptr);
         world.RunFrame(0, 1.0f / 60);
     } catch (const SceneError&) {
     }

@@ -29,8 +29,7 @@ void RegisterComponents(ComponentRegistry& registry) {
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
-        DumpContext context;
-        return FieldCodec<SceneIndex>::Write(GameManager::level, context);
+        return FieldCodec<SceneIndex>::Write(GameManager::level);
     });
     statics.Add("GameManager.gameLoadTimes", [] { return Json(GameManager::gameLoadTimes); });
     statics.Add("GameManager.disableClickOnScreen",

@@ -25,8 +25,7 @@ Ref<GameManager> GameManager::instance;
 void GameManager::Describe(ComponentType::Builder<GameManager>& type) {
     type.Property("gameData",
                   [](const GameManager& g) {
-                      DumpContext context;
-                      return FieldCodec<GameData>::Write(*g.gameData, context);
+                      return FieldCodec<GameData>::Write(*g.gameData);
                   })
         .Field("fallingObjectPrefabs", &GameManager::fallingObjectPrefabs)
         .Field("sparkStarPrefab", &GameManager::sparkStarPrefab)

@@ -247,8 +247,7 @@ TEST_F(DataHelperTest, AKilledSaveLeavesTheOldRecordOrANewOne) {
 }
 
 TEST(GameData, DumpsItsEightMembersByName) {
-    DumpContext context;
-    EXPECT_EQ(FieldCodec<GameData>::Write(FullRecord(), context).dump(),
+    EXPECT_EQ(FieldCodec<GameData>::Write(FullRecord()).dump(),
               R"({"timesPlayed":7,"isRateUs":true,"isRateUsNever":false,"isChildLockOff":false,)"
               R"("inHouseAdNumber":12,"inHouseFileId":"abc","inHouseAdURL":"market://details?id=abc",)"
               R"("isInHouseAdClicked":true})");

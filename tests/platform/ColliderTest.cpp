@@ -91,8 +91,7 @@ TEST(Collider, ShapesComeFromTheSceneFile) {
         { "name": "Tile", "components": [ { "type": "BoxCollider2D", "size": [4, 2], "offset": [1, 0] } ] },
         { "name": "Ball", "components": [ { "type": "CircleCollider2D", "radius": 2, "enabled": false } ] } ] })",
                                "draw_colliders.json");
-    auto roots = BuildSceneObjects(t.world(), *t->GetServices().assets, *data, nullptr);
-    for (SceneObject* r : roots) t->Activate(*r);
+    auto roots = LoadSceneObjects(t.world(), *t->GetServices().assets, *data, nullptr);
     auto* box = roots[0]->GetComponent<BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->size, (Vector2{4, 2}));

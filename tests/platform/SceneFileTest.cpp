@@ -86,6 +86,10 @@ protected:
         auto data = ParseSceneFile(text, "test.json");
         return BuildSceneObjects(t.world(), *t->GetServices().assets, *data, nullptr);
     }
+    std::vector<SceneObject*> Load(const std::string& text) {
+        auto data = ParseSceneFile(text, "test.json");
+        return LoadSceneObjects(t.world(), *t->GetServices().assets, *data, nullptr);
+    }
     std::string ErrorOf(const std::string& text) {
         try {
             Build(text);
@@ -203,11 +207,10 @@ TEST_F(SceneFile, TemplateInstancesInAFileAreReachableThroughTheirPath) {
 }
 
 TEST_F(SceneFile, DumpWritesFieldsByNamePathAndAssetName) {
-    auto built = Build(R"({ "objects": [
+    auto built = Load(R"({ "objects": [
         { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "mood": "lively", "target": "A/B",
                                          "prefab": "scene_prefab", "speed": 0.1 } ],
           "children": [ { "name": "B" } ] } ] })");
-    t->Activate(*built[0]);
     Json dump = DumpState(t.world());
     const Json& fields = dump["objects"][0]["components"][0]["fields"];
     EXPECT_EQ(fields["mood"], "lively");

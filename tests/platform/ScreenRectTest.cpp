@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         Assets& assets = *t->GetServices().assets;
         auto data = ParseSceneFile(assets.ReadText("scenes/draw_screen_rect.json"), "draw_screen_rect.json");
-        for (SceneObject* root : BuildSceneObjects(t.world(), assets, *data, nullptr)) t->Activate(*root);
+        LoadSceneObjects(t.world(), assets, *data, nullptr);
     }
     std::optional<Rect> Of(const char* path) { return ScreenRectOf(t.world(), *t->Find(path)); }
     TestWorld t;

@@ -119,8 +119,7 @@ TEST_F(UI, SliderClampsItsValueAndItsFillGrowsWithIt) {
     }
 
     // The state dump shows the value; a range authored backwards clamps between its ends.
-    DumpContext dump;
-    EXPECT_EQ(ComponentRegistry::Global().Of(*slider)->FindField("value")->write(*slider, dump), Json(2.0));
+    EXPECT_EQ(ComponentRegistry::Global().Of(*slider)->FindField("value")->write(*slider), Json(2.0));
     slider->minValue = 1;
     slider->maxValue = 0;
     slider->SetValue(5);

@@ -38,12 +38,6 @@ const ComponentType* ComponentRegistry::Of(const std::type_info& type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::vector<const ComponentType*> ComponentRegistry::All() const {
-    std::vector<const ComponentType*> out;
-    for (const auto& [name, t] : byName_) out.push_back(t.get());
-    return out;
-}
-
 std::string ComponentTypeNameOf(const std::type_info& type) {
     const ComponentType* t = ComponentRegistry::Global().Of(type);
     return t ? t->name : std::string(type.name());

@@ -39,7 +39,7 @@ struct FieldInfo {
     std::string name;
     unsigned flags = kOptional;
     std::function<void(Component&, const Json&, LoadContext&)> read;  // null for kDumpOnly
-    std::function<Json(const Component&, DumpContext&)> write;
+    std::function<Json(const Component&)> write;
 };
 
 struct OperationInfo {
@@ -98,7 +98,6 @@ public:
     [[nodiscard]] const ComponentType* Find(const std::string& name) const;
     [[nodiscard]] const ComponentType* Of(const std::type_info& type) const;
     [[nodiscard]] const ComponentType* Of(const Component& c) const { return Of(typeid(c)); }
-    [[nodiscard]] std::vector<const ComponentType*> All() const;
 
 private:
     void Insert(std::unique_ptr<ComponentType> t);
@@ -155,7 +154,7 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Field(std::string name, V 
         f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
             FieldCodec<V>::Read(j, static_cast<C&>(c).*member, ctx);
         };
-    f.write = [member](const Component& c, DumpContext& d) { return FieldCodec<V>::Write(static_cast<const C&>(c).*member, d); };
+    f.write = [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const C&>(c).*member); };
     type_.fields.push_back(std::move(f));
     return *this;
 }
@@ -166,7 +165,7 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Property(std::string name,
     FieldInfo f;
     f.name = std::move(name);
     f.flags = kDumpOnly;
-    f.write = [getter](const Component& c, DumpContext&) { return Json(getter(static_cast<const C&>(c))); };
+    f.write = [getter](const Component& c) { return Json(getter(static_cast<const C&>(c))); };
     type_.fields.push_back(std::move(f));
     return *this;
 }

@@ -55,8 +55,6 @@ class RecordBuilder;
 template <class T>
 struct IsRecord<T, std::void_t<decltype(T::Describe(std::declval<RecordBuilder<T>&>()))>> : std::true_type {};
 
-struct DumpContext {};
-
 // Reads a value of type T from JSON (Read) and writes it (Write).
 template <class T, class = void>
 struct FieldCodec {
@@ -77,7 +75,7 @@ struct FieldCodec<bool> {
         if (!j.is_boolean()) detail::ExpectFailure(ctx, "true or false", j);
         out = j.get<bool>();
     }
-    static Json Write(const bool& v, DumpContext&) { return v; }
+    static Json Write(const bool& v) { return v; }
 };
 
 template <>
@@ -88,13 +86,13 @@ struct FieldCodec<int> {
         if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("the number " + j.dump() + " is out of range");
         out = static_cast<int>(v);
     }
-    static Json Write(const int& v, DumpContext&) { return v; }
+    static Json Write(const int& v) { return v; }
 };
 
 template <>
 struct FieldCodec<float> {
     static void Read(const Json& j, float& out, LoadContext& ctx) { out = detail::ReadFloat(j, ctx); }
-    static Json Write(const float& v, DumpContext&) { return FloatToJson(v); }
+    static Json Write(const float& v) { return FloatToJson(v); }
 };
 
 template <>
@@ -103,19 +101,19 @@ struct FieldCodec<std::string> {
         if (!j.is_string()) detail::ExpectFailure(ctx, "a string", j);
         out = j.get<std::string>();
     }
-    static Json Write(const std::string& v, DumpContext&) { return v; }
+    static Json Write(const std::string& v) { return v; }
 };
 
 template <>
 struct FieldCodec<Vector2> {
     static void Read(const Json& j, Vector2& out, LoadContext& ctx);
-    static Json Write(const Vector2& v, DumpContext&) { return Json::array({FloatToJson(v.x), FloatToJson(v.y)}); }
+    static Json Write(const Vector2& v) { return Json::array({FloatToJson(v.x), FloatToJson(v.y)}); }
 };
 
 template <>
 struct FieldCodec<Vector3> {
     static void Read(const Json& j, Vector3& out, LoadContext& ctx);
-    static Json Write(const Vector3& v, DumpContext&) {
+    static Json Write(const Vector3& v) {
         return Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)});
     }
 };
@@ -123,7 +121,7 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Color> {
     static void Read(const Json& j, Color& out, LoadContext& ctx);
-    static Json Write(const Color& v, DumpContext&) {
+    static Json Write(const Color& v) {
         return Json::array({FloatToJson(v.r), FloatToJson(v.g), FloatToJson(v.b), FloatToJson(v.a)});
     }
 };
@@ -142,7 +140,7 @@ struct FieldCodec<E, std::enable_if_t<HasEnumNames<E>::value>> {
         for (const auto& [name, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
         ctx.Fail("expected one of " + names + ", got " + j.dump());
     }
-    static Json Write(const E& v, DumpContext&) {
+    static Json Write(const E& v) {
         for (const auto& [name, value] : EnumNames<E>::values)
             if (value == v) return name;
         return static_cast<long long>(v);
@@ -159,7 +157,7 @@ struct FieldCodec<Ref<SceneObject>> {
             out = &c.RequireObject(path);
         });
     }
-    static Json Write(const Ref<SceneObject>& v, DumpContext&) { return v ? Json(v->Path()) : Json(nullptr); }
+    static Json Write(const Ref<SceneObject>& v) { return v ? Json(v->Path()) : Json(nullptr); }
 };
 
 std::string ComponentTypeNameOf(const std::type_info& type);
@@ -177,7 +175,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             out = component;
         });
     }
-    static Json Write(const Ref<C>& v, DumpContext&) { return v ? Json(v->Object().Path()) : Json(nullptr); }
+    static Json Write(const Ref<C>& v) { return v ? Json(v->Object().Path()) : Json(nullptr); }
 };
 
 template <class A>
@@ -192,7 +190,7 @@ struct FieldCodec<std::shared_ptr<const A>, std::enable_if_t<IsAsset<A>::value>>
             ctx.Fail(std::string("no ") + A::kKind + " \"" + j.get<std::string>() + "\" (" + e.what() + ")");
         }
     }
-    static Json Write(const std::shared_ptr<const A>& v, DumpContext&) { return v ? Json(v->name) : Json(nullptr); }
+    static Json Write(const std::shared_ptr<const A>& v) { return v ? Json(v->name) : Json(nullptr); }
 };
 
 template <class T>
@@ -204,9 +202,9 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], out[i], ctx);
     }
-    static Json Write(const std::vector<T>& v, DumpContext& d) {
+    static Json Write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e, d));
+        for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e));
         return a;
     }
 };
@@ -219,13 +217,13 @@ public:
     struct Field {
         std::string name;
         std::function<void(const Json&, T&, LoadContext&)> read;
-        std::function<Json(const T&, DumpContext&)> write;
+        std::function<Json(const T&)> write;
     };
     template <class V>
     RecordBuilder& Add(std::string name, V T::*member) {
         fields.push_back({std::move(name),
                           [member](const Json& j, T& r, LoadContext& c) { FieldCodec<V>::Read(j, r.*member, c); },
-                          [member](const T& r, DumpContext& d) { return FieldCodec<V>::Write(r.*member, d); }});
+                          [member](const T& r) { return FieldCodec<V>::Write(r.*member); }});
         return *this;
     }
     std::vector<Field> fields;
@@ -255,9 +253,9 @@ struct FieldCodec<T, std::enable_if_t<IsRecord<T>::value>> {
             if (!known) ctx.Fail("unknown field \"" + it.key() + "\" in a record");
         }
     }
-    static Json Write(const T& v, DumpContext& d) {
+    static Json Write(const T& v) {
         Json o = Json::object();
-        for (const auto& f : RecordFields<T>()) o[f.name] = f.write(v, d);
+        for (const auto& f : RecordFields<T>()) o[f.name] = f.write(v);
         return o;
     }
 };

@@ -40,7 +40,7 @@ void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& out, Lo
     });
 }
 
-Json FieldCodec<OperationBinding>::Write(const OperationBinding& v, DumpContext&) {
+Json FieldCodec<OperationBinding>::Write(const OperationBinding& v) {
     Json o = Json::object();
     o["target"] = v.target ? Json(v.target->Object().Path()) : Json(v.targetPath);
     o["component"] = v.componentName;

@@ -21,7 +21,7 @@ struct OperationBinding {
 template <>
 struct FieldCodec<OperationBinding> {
     static void Read(const Json& j, OperationBinding& out, LoadContext& ctx);
-    static Json Write(const OperationBinding& v, DumpContext&);
+    static Json Write(const OperationBinding& v);
 };
 
 }  // namespace plimble

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"
+#include "platform/services/Services.h"
 
 namespace plimble {
 
@@ -13,11 +14,14 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
                                            "components", "children", "template"};
 
-class Builder {
+}  // namespace
+
+// Named, not hidden in this file, because the World lets only its loaders build objects.
+class SceneBuilder {
 public:
     // Every object made directly under `top` is recorded in `created`, so that a failure
     // can take all of them away again.
-    Builder(World& world, Assets& assets, LoadContext& ctx, SceneObject* top, std::vector<Ref<SceneObject>>& created)
+    SceneBuilder(World& world, Assets& assets, LoadContext& ctx, SceneObject* top, std::vector<Ref<SceneObject>>& created)
         : world_(world), assets_(assets), ctx_(ctx), top_(top), created_(created) {}
 
     SceneObject& Build(const Json& entry, SceneObject* parent, const std::string& parentPath, size_t index) {
@@ -81,13 +85,18 @@ public:
         return *object;
     }
 
+    static SceneObject& BuildEmpty(World& world, const std::string& name, SceneObject* parent) {
+        return world.BuildObject(name, parent);
+    }
+    static void Activate(World& world, SceneObject& root) { world.Activate(root); }
+
 private:
     void Register(const std::string& path, SceneObject& object) { ctx_.AddObject(path, object); }
 
     SceneObject& BuildTemplate(const Template& tmpl, SceneObject* parent, const std::string& instancePath) {
         // The template resolves its own references in its own file's terms...
         LoadContext inner(tmpl.data->file, assets_);
-        Builder b(world_, assets_, inner, top_, created_);
+        SceneBuilder b(world_, assets_, inner, top_, created_);
         SceneObject& root = b.Build(tmpl.data->objects[0], parent, "", 0);
         inner.ResolveDeferred();
         // ...and the instance's objects are reachable from the outer file through the
@@ -172,8 +181,6 @@ private:
     std::vector<Ref<SceneObject>>& created_;
 };
 
-}  // namespace
-
 std::shared_ptr<const SceneFileData> ParseSceneFile(const std::string& text, const std::string& file) {
     Json doc;
     try {
@@ -195,7 +202,7 @@ std::shared_ptr<const SceneFileData> ParseSceneFile(const std::string& text, con
 std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent) {
     LoadContext ctx(data.file, assets);
     std::vector<Ref<SceneObject>> created;
-    Builder builder(world, assets, ctx, parent, created);
+    SceneBuilder builder(world, assets, ctx, parent, created);
     std::vector<SceneObject*> built;
     try {
         for (size_t i = 0; i < data.objects.size(); ++i) built.push_back(&builder.Build(data.objects[i], parent, "", i));
@@ -206,6 +213,23 @@ std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const 
         throw;
     }
     return built;
+}
+
+std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent) {
+    std::vector<SceneObject*> roots = BuildSceneObjects(world, assets, data, parent);
+    for (SceneObject* root : roots) SceneBuilder::Activate(world, *root);
+    return roots;
+}
+
+SceneObject& BuildInstance(World& world, const Template& tmpl, SceneObject* parent) {
+    try {
+        return *BuildSceneObjects(world, *world.GetServices().assets, *tmpl.data, parent).front();
+    } catch (const SceneError& e) {
+        // Templates are checked by --check-assets; should one still fail here, the game goes
+        // on with an empty object in its place and the run reports the error.
+        world.ReportError(e.what());
+        return SceneBuilder::BuildEmpty(world, tmpl.name, parent);
+    }
 }
 
 std::shared_ptr<const Template> Template::Load(Assets& assets, const std::string& name) {

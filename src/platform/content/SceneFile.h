@@ -46,6 +46,14 @@ std::shared_ptr<const SceneFileData> ParseSceneFile(const std::string& text, con
 // running any lifecycle. Returns the top-level objects. Throws SceneError.
 std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);
 
+// The same, then handed to the lifecycle at once (creation and enabling run before it returns).
+std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);
+
+struct Template;
+// The template's instance under `parent`, built but not yet live. A template that fails to
+// build is reported to the World and stands as an empty object, so that play goes on.
+SceneObject& BuildInstance(World& world, const Template& tmpl, SceneObject* parent);
+
 struct Template {
     std::string name;
     std::shared_ptr<const SceneFileData> data;

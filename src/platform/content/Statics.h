@@ -16,7 +16,6 @@ public:
     static StaticsRegistry& Global();
     void Add(std::string name, std::function<Json()> read) { entries_.emplace_back(std::move(name), std::move(read)); }
     [[nodiscard]] const std::vector<std::pair<std::string, std::function<Json()>>>& Entries() const { return entries_; }
-    void Clear() { entries_.clear(); }
 
 private:
     std::vector<std::pair<std::string, std::function<Json()>>> entries_;

@@ -89,7 +89,6 @@ Vector3 operator*(Quaternion q, Vector3 v);
 constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 // Angle in degrees between two rotations.
 float Angle(Quaternion a, Quaternion b);
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -255,14 +255,6 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
     return found;
 }
 
-std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    ForEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
-    });
-    return out;
-}
-
 SceneObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);

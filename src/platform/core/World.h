@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/time/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +21,7 @@ class Input;
 class PointerEventSystem;
 class SceneManager;
 struct Services;
+struct Template;
 
 class World {
 public:
@@ -34,11 +36,6 @@ public:
     // --- objects -----------------------------------------------------------------------
     // A new, active, empty object that lives at once (a root unless a parent is given).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    // An object that is built but not yet live: components added to it wait for Activate,
-    // so that a loader can fill every field and resolve every reference first.
-    SceneObject& BuildObject(std::string name, SceneObject* parent);
-    // Hands a built hierarchy to the lifecycle: creation and enabling, parents first.
-    void Activate(SceneObject& root);
 
     // Destroys the object and its descendants at the end of this frame, or after `delay`
     // seconds (at the end of the first frame at or after that time).
@@ -51,7 +48,6 @@ public:
 
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
     [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
-    [[nodiscard]] std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     // A path of names from a root, joined with "/"; inactive objects are found too.
     [[nodiscard]] SceneObject* Find(std::string_view path) const;
     // Every object in tree order (roots in order, each followed by its descendants).
@@ -63,7 +59,6 @@ public:
     void RunFrame(double time, float deltaTime);
     [[nodiscard]] double Time() const { return time_; }
     [[nodiscard]] float DeltaTime() const { return deltaTime_; }
-    [[nodiscard]] long long FrameCount() const { return frame_; }
 
     // --- engine services ---------------------------------------------------------------
     [[nodiscard]] RoutineScheduler& Scheduler() { return scheduler_; }
@@ -85,6 +80,18 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    // The loaders: they build objects that are not yet live and then hand them over.
+    friend class SceneBuilder;
+    friend class SceneManager;
+    friend SceneObject& Instantiate(const Template& tmpl, SceneObject* parent);
+    friend SceneObject& Instantiate(const Template& tmpl, Vector3 worldPosition, Quaternion worldRotation,
+                                    SceneObject* parent);
+
+    // An object that is built but not yet live: components added to it wait for Activate,
+    // so that a loader can fill every field and resolve every reference first.
+    SceneObject& BuildObject(std::string name, SceneObject* parent);
+    // Hands a built hierarchy to the lifecycle: creation and enabling, parents first.
+    void Activate(SceneObject& root);
 
     void ActivateHierarchy(SceneObject& object);
     void DeactivateHierarchy(SceneObject& object);

@@ -61,7 +61,6 @@ public:
         if (handle_) handle_.destroy();
     }
 
-    [[nodiscard]] bool Valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, {}); }
 
 private:
