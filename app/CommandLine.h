@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line (the contract tools and tests rely on; see the README).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<double> seconds;
     int fps = 60;
-    unsigned seed = 0;
+    uint32_t seed = 0;
     std::string scene;       // a catalogue name
     std::string sceneFile;
     std::string dataDir;
@@ -38,7 +39,8 @@ struct CommandLineError {
     std::string message;
 };
 
-// Throws CommandLineError for an unknown flag or a malformed value.
+// Throws CommandLineError for an unknown flag, a value that is malformed or out of its
+// range, or a flag that takes one value given twice.
 Options ParseCommandLine(const std::vector<std::string>& args);
 const char* Usage();
 

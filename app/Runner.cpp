@@ -8,9 +8,40 @@
 #include "Game.h"
 #include "GameSetup.h"
 #include "HeadlessLoop.h"
+#include "RunFiles.h"
 #include "platform/core/World.h"
 
 namespace plimble {
+
+namespace {
+
+// A file the run reads that cannot be used is refused before anything starts.
+std::string CheckFilesToRead(const Options& options) {
+    const std::pair<const std::string&, const char*> files[] = {
+        {options.settingsFile, "settings file"}, {options.sceneFile, "scene file"}, {options.inputFile, "input script"}};
+    for (const auto& [path, what] : files)
+        if (!path.empty())
+            if (std::string refusal = CheckRunFile(path, what); !refusal.empty()) return refusal;
+    return {};
+}
+
+int Run(const Options& options) {
+    World world(options.seed);
+    try {
+        GameSetup setup(world, options);
+        int code = options.headless ? HeadlessLoop(world, options).Run() : DesktopLoop(world, options, setup.Notice()).Run();
+        if (std::string failure = setup.CloseLog(); !failure.empty()) {
+            std::fprintf(stderr, "plimble: %s\n", failure.c_str());
+            code = 1;
+        }
+        return code;
+    } catch (const SetupError& e) {
+        std::fprintf(stderr, "plimble: %s\n", e.message.c_str());
+        return 1;
+    }
+}
+
+}  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
     Options options;
@@ -24,18 +55,18 @@ int RunGame(const std::vector<std::string>& args) {
         std::printf("%s", Usage());
         return 0;
     }
-    game::RegisterAllComponents();
-    if (options.checkAssets) return CheckAssets(AssetsFolder(options), options.sceneFile) == 0 ? 0 : 1;
-
-    World world(options.seed);
-    try {
-        GameSetup setup(world, options);
-        if (options.headless) return HeadlessLoop(world, options).Run();
-        return DesktopLoop(world, options, setup.Notice()).Run();
-    } catch (const SetupError& e) {
-        std::fprintf(stderr, "plimble: %s\n", e.message.c_str());
+    if (std::string refusal = CheckFilesToRead(options); !refusal.empty()) {
+        std::fprintf(stderr, "plimble: %s\n", refusal.c_str());
         return 1;
     }
+    game::RegisterAllComponents();
+    int code = options.checkAssets ? (CheckAssets(AssetsFolder(options), options.sceneFile) == 0 ? 0 : 1) : Run(options);
+    // Without --log the log is standard output, which may be a file on a full disk too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "plimble: cannot write to standard output\n");
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace plimble
