@@ -1,11 +1,12 @@
 #include "GameRun.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "Game.h"
 #include "InputScriptPlayer.h"
+#include "RunFiles.h"
 #include "platform/core/SceneManager.h"
 #include "ScreenRect.h"
 #include "platform/core/World.h"
@@ -39,11 +40,11 @@ bool GameRun::Start() {
         try {
             World& world = world_;
             input_ = std::make_unique<InputScriptPlayer>(
-                LoadInputScript(options_.inputFile), [&world](const std::string& path) -> std::optional<Vector2> {
+                LoadInputScript(options_.inputFile), [&world](const std::string& path) -> InputScriptPlayer::Aim {
                     SceneObject* o = world.Find(path);
-                    if (!o) return std::nullopt;
-                    if (auto rect = ScreenRectOf(world, *o)) return rect->Center();
-                    return std::nullopt;
+                    if (!o) return {std::nullopt, "no object at @" + path};
+                    if (auto rect = ScreenRectOf(world, *o)) return {rect->Center(), {}};
+                    return {std::nullopt, "@" + path + " has no screen rectangle (" + WhyNoScreenRect(*o) + ")"};
                 });
         } catch (const InputScriptError& e) {
             std::fprintf(stderr, "plimble: %s\n", e.what());
@@ -74,6 +75,7 @@ bool GameRun::Start() {
 bool GameRun::IsPastEnd(double time) const { return options_.seconds && time > *options_.seconds + kTimeTolerance; }
 
 bool GameRun::RunFrame(double time, float deltaTime) {
+    lastFrameTime_ = time;
     if (input_) {
         InputFrame in = input_->Step(time);
         for (const auto& error : in.errors) std::fprintf(stderr, "plimble: %s\n", error.c_str());
@@ -108,11 +110,22 @@ std::vector<std::string> GameRun::TakeDueScreenshots(double time) {
 bool GameRun::IsQuitRequested() const { return world_.GetServices().quit->Requested(); }
 
 std::vector<std::string> GameRun::Finish() {
+    for (const TimedFile& dump : dumps_) WarnLate("dump", dump, "holds the last frame's state");
     WriteDumps(0, true);
     std::vector<std::string> late;
-    for (const TimedFile& shot : screenshots_) late.push_back(shot.path);
+    for (const TimedFile& shot : screenshots_) {
+        WarnLate("screenshot", shot, "shows the last frame");
+        late.push_back(shot.path);
+    }
     screenshots_.clear();
     return late;
+}
+
+void GameRun::WarnLate(const char* what, const TimedFile& file, const char* taken) const {
+    char time[32];
+    auto end = std::to_chars(time, time + sizeof time, file.time).ptr;
+    std::fprintf(stderr, "plimble: warning: the run ended at %.3f s, before the %s at %.*s s: %s %s\n", lastFrameTime_,
+                 what, static_cast<int>(end - time), time, file.path.c_str(), taken);
 }
 
 void GameRun::ReportWriteFailure(const std::string& what) {
@@ -122,9 +135,8 @@ void GameRun::ReportWriteFailure(const std::string& what) {
 
 void GameRun::WriteDumps(double time, bool all) {
     while (!dumps_.empty() && (all || dumps_.front().time <= time + kTimeTolerance)) {
-        std::ofstream out(dumps_.front().path, std::ios::trunc);
-        if (out) out << DumpState(world_).dump(2) << '\n';
-        if (!out) ReportWriteFailure("cannot write " + dumps_.front().path);
+        if (std::string failure = WriteRunFile(dumps_.front().path, DumpState(world_).dump(2) + '\n'); !failure.empty())
+            ReportWriteFailure(failure);
         dumps_.erase(dumps_.begin());
     }
 }

@@ -37,7 +37,8 @@ public:
     [[nodiscard]] std::vector<std::string> TakeDueScreenshots(double time);
     [[nodiscard]] bool IsQuitRequested() const;
     // At the end of the run: writes the dumps whose time never came, with the last state, and
-    // hands out the screenshots whose time never came, to be taken of the last frame.
+    // hands out the screenshots whose time never came, to be taken of the last frame; a warning
+    // on standard error says so for each.
     [[nodiscard]] std::vector<std::string> Finish();
     // Notes a file that could not be written (reported), so the run ends with exit code 1.
     void ReportWriteFailure(const std::string& what);
@@ -46,6 +47,7 @@ public:
 
 private:
     void WriteDumps(double time, bool all);
+    void WarnLate(const char* what, const TimedFile& file, const char* taken) const;
 
     World& world_;
     const Options& options_;
@@ -53,6 +55,7 @@ private:
     std::vector<TimedFile> dumps_;        // by time
     std::vector<TimedFile> screenshots_;  // by time
     int targetScene_ = -1;
+    double lastFrameTime_ = 0;  // game seconds
     bool isFirstFrame_ = true;
     bool isWriteFailed_ = false;
 };

@@ -38,6 +38,7 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     if (!options.logFile.empty()) {
         logFile_ = std::make_unique<std::ofstream>(options.logFile, std::ios::trunc);
         if (!*logFile_) throw SetupError{"cannot write the log file " + options.logFile};
+        logPath_ = options.logFile;
         world.GetLog().SetSink([file = logFile_.get()](const std::string& line) { *file << line << '\n'; });
     } else {
         world.GetLog().SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
@@ -107,6 +108,16 @@ std::string GameSetup::PrepareDataFolder(const Options& options) {
         return scratchDataFolder_;
     }
     return LocateDesktopDataFolder();
+}
+
+std::string GameSetup::CloseLog() {
+    if (!logFile_) return {};
+    world_.GetLog().SetSink(nullptr);
+    // Buffered lines only reach the disk on closing, so a full disk shows here.
+    logFile_->close();
+    const bool isWritten = !logFile_->fail();
+    logFile_.reset();
+    return isWritten ? std::string() : "cannot write the log file " + logPath_ + " (is the disk full?)";
 }
 
 GameSetup::~GameSetup() {

@@ -35,12 +35,16 @@ public:
 
     // The on-screen notice of a windowed run (the share sheet writes to it).
     [[nodiscard]] ScreenNotice& Notice() { return *notice_; }
+    // Closes the --log file at the end of the run; empty when every line reached it, else the
+    // line that says it could not be written.
+    [[nodiscard]] std::string CloseLog();
 
 private:
     std::string PrepareDataFolder(const Options& options);
 
     World& world_;
     std::unique_ptr<std::ofstream> logFile_;
+    std::string logPath_;
     std::string scratchDataFolder_;  // a fresh folder for a headless run, removed at the end
     std::shared_ptr<ScreenNotice> notice_;
 };

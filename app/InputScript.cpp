@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "RunFiles.h"
 
 namespace plimble {
 
@@ -183,12 +183,13 @@ InputScript ParseInputScript(std::string_view text, std::string file) {
 }
 
 InputScript LoadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(path + ": cannot open the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw InputScriptError(path + ": cannot read the input script");
-    return ParseInputScript(text.str(), path);
+    std::string text;
+    try {
+        text = ReadRunFile(path, "input script");
+    } catch (const RunFileError& e) {
+        throw InputScriptError(e.what());
+    }
+    return ParseInputScript(text, path);
 }
 
 }  // namespace plimble

@@ -55,7 +55,8 @@ struct InputScript {
 
 // Throws InputScriptError naming `file` and the line.
 [[nodiscard]] InputScript ParseInputScript(std::string_view text, std::string file);
-// Reads and parses the file; an unreadable file is an InputScriptError too.
+// Reads and parses the file; a file that is not a regular one of bounded size (see RunFiles.h)
+// or cannot be read is an InputScriptError too.
 [[nodiscard]] InputScript LoadInputScript(const std::string& path);
 
 }  // namespace plimble

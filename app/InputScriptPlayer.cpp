@@ -109,12 +109,12 @@ bool InputScriptPlayer::LookUp(size_t event, double time, InputFrame& frame) {
     p.lookedUp = true;
     p.found = true;
     for (const ScriptPoint& point : script_.events[event].points) {
-        std::optional<Vector2> at = point.IsObject() ? resolver_(point.path) : std::optional<Vector2>(point.pixels);
-        if (!at) {
-            frame.errors.push_back(Where(event) + "no object at @" + point.path + " at " + Seconds(time) + " s");
+        Aim at = point.IsObject() ? resolver_(point.path) : Aim{point.pixels, {}};
+        if (!at.pixels) {
+            frame.errors.push_back(Where(event) + at.missing + " at " + Seconds(time) + " s");
             p.found = false;
         }
-        p.pixels.push_back(at.value_or(Vector2()));
+        p.pixels.push_back(at.pixels.value_or(Vector2()));
     }
     return p.found;
 }

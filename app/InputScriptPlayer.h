@@ -32,8 +32,9 @@ struct InputFrame {
     Vector2 mousePosition;       // the first touch's, else where the mouse last was
     bool mouseHeld = false;      // the first touch is down and not ending
     bool mousePressed = false;   // the first touch began this frame
-    // One line each, "FILE:LINE: no object at @path at T s" or a finger that a screen could not
-    // track; the script cannot go on as written, so the run should stop with a non-zero exit.
+    // One line each, "FILE:LINE: no object at @path at T s", an object with nothing on the
+    // screen to aim at, or a finger that a screen could not track; the script cannot go on as
+    // written, so the run should stop with a non-zero exit.
     std::vector<std::string> errors;
 
     void ApplyTo(Input& input) const;
@@ -41,8 +42,13 @@ struct InputFrame {
 
 class InputScriptPlayer {
 public:
-    // The centre of the object at a path, in pixels, or nothing when there is no such object.
-    using Resolver = std::function<std::optional<Vector2>(const std::string& path)>;
+    // Where a point "@path" lands: the centre of the object's screen rectangle in pixels, or
+    // nothing and why ("no object at @path").
+    struct Aim {
+        std::optional<Vector2> pixels;
+        std::string missing;
+    };
+    using Resolver = std::function<Aim(const std::string& path)>;
 
     InputScriptPlayer(InputScript script, Resolver resolver);
 

@@ -45,4 +45,9 @@ std::optional<Rect> ScreenRectOf(World& world, const SceneObject& object) {
     return ScreenRectOfBox(*camera, *box);
 }
 
+std::string WhyNoScreenRect(const SceneObject& object) {
+    if (FirstEnabled<Collider2D>(object) || FirstEnabled<SpriteRenderer>(object)) return "no main camera shows it";
+    return "no enabled 2D collider, sprite or UI rectangle";
+}
+
 }  // namespace plimble

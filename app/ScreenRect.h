@@ -4,6 +4,7 @@
 // The input script aims "@path" events at the centre of this rectangle.
 
 #include <optional>
+#include <string>
 
 #include "platform/core/Math.h"
 
@@ -13,5 +14,7 @@ class SceneObject;
 class World;
 
 std::optional<Rect> ScreenRectOf(World& world, const SceneObject& object);
+// Why ScreenRectOf gives nothing for the object (ask only then), for errors.
+std::string WhyNoScreenRect(const SceneObject& object);
 
 }  // namespace plimble

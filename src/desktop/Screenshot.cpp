@@ -7,7 +7,11 @@
 namespace plimble {
 
 std::string WritePng(SDL_Surface* surface, const std::string& path) {
-    if (IMG_SavePNG(surface, path.c_str()) != 0) return "cannot write " + path + ": " + IMG_GetError();
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) return "cannot write " + path + ": " + SDL_GetError();
+    const bool isSaved = IMG_SavePNG_RW(surface, file, 0) == 0;
+    // Buffered bytes only reach the disk on closing, so a full disk shows here.
+    if (SDL_RWclose(file) != 0 || !isSaved) return "cannot write " + path + ": " + IMG_GetError();
     return {};
 }
 

@@ -40,7 +40,7 @@ std::string Show(const Touch& t) {
 // are left out of the result. The clock is summed frame by frame, as a frame loop keeps it, so
 // it runs a little early (frame 120 at 1.9999999999999978 s).
 std::map<int, std::string> Play(const std::string& text, int lastFrame,
-                                InputScriptPlayer::Resolver resolver = [](const std::string&) { return std::nullopt; }) {
+                                InputScriptPlayer::Resolver resolver = [](const std::string&) { return InputScriptPlayer::Aim{}; }) {
     InputScriptPlayer player(ParseInputScript(text, "in.txt"), std::move(resolver));
     std::map<int, std::string> frames;
     double time = 0;
@@ -246,10 +246,10 @@ TEST(InputScriptPlayer, MoreFingersThanAScreenTracksIsAnError) {
 
 TEST(InputScriptPlayer, ObjectsAreLookedUpWhenTheirFingerBegins) {
     std::map<std::string, Vector2> objects = {{"Cow", {100, 100}}, {"Shadow", {300, 100}}};
-    auto resolver = [&objects](const std::string& path) -> std::optional<Vector2> {
+    auto resolver = [&objects](const std::string& path) -> InputScriptPlayer::Aim {
         auto it = objects.find(path);
-        if (it == objects.end()) return std::nullopt;
-        return it->second;
+        if (it == objects.end()) return {std::nullopt, "no object at @" + path};
+        return {it->second, {}};
     };
     InputScriptPlayer player(ParseInputScript("1 drag @Cow @Shadow 0.5\n2 doubletap @Cow\n", "in.txt"), resolver);
     objects["Shadow"] = {500, 100};  // moved before the drag begins
@@ -264,9 +264,9 @@ TEST(InputScriptPlayer, ObjectsAreLookedUpWhenTheirFingerBegins) {
 }
 
 TEST(InputScriptPlayer, AnObjectThatIsNotThereIsReportedWithItsLineAndTime) {
-    auto resolver = [](const std::string& path) -> std::optional<Vector2> {
-        if (path == "Mary") return Vector2(10, 20);
-        return std::nullopt;
+    auto resolver = [](const std::string& path) -> InputScriptPlayer::Aim {
+        if (path == "Mary") return {Vector2(10, 20), {}};
+        return {std::nullopt, "no object at @" + path};
     };
     std::map<int, std::string> frames = Play("1.0 tap @Mary\n\n2.0 drag @Mary @Nobody 0.5\n3 doubletap @Gone\n", 200, resolver);
     EXPECT_EQ(frames[60], "0B 10,20");
