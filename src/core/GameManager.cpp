@@ -16,6 +16,12 @@ namespace plimble {
 namespace {
 constexpr float kMessageSeconds = 3.0f;        // how long a notification stays up
 constexpr size_t kNotificationPanelChild = 1;  // the panel is the "Notification" object's second child
+
+std::string NameOf(SceneIndex scene) {
+    for (const auto& [name, value] : EnumNames<SceneIndex>::values)
+        if (value == scene) return name;
+    return std::to_string(static_cast<int>(scene));
+}
 }  // namespace
 
 SceneIndex GameManager::level = SceneIndex::MainScene;
@@ -50,6 +56,7 @@ void GameManager::OnCreate() {
     if (!instance) {
         instance = this;
         *gameData = DataHelper::Load();
+        sceneChanged_ = GetWorld().Scenes().OnActiveSceneChanged([this](const SceneInfo&, const SceneInfo&) { changingTo_.reset(); });
     } else {
         // The home screen was loaded again and brought a controller of its own; the first
         // one, with its record, carries on.
@@ -69,7 +76,20 @@ void GameManager::OnStart() {
     gameOpenSound = Object().GetComponent<SoundSource>();
 }
 
+bool GameManager::IsChangeUnderWay(const std::string& request) {
+    if (changingTo_) {
+        LogLine("GameManager." + request + " ignored: the change to " + NameOf(*changingTo_) + " is under way");
+        return true;
+    }
+    if (GetWorld().Scenes().IsLoading()) {
+        LogLine("GameManager." + request + " ignored: a scene is loading");
+        return true;
+    }
+    return false;
+}
+
 void GameManager::LoadLevel(SceneIndex levelId) {
+    if (IsChangeUnderWay("LoadLevel(" + NameOf(levelId) + ")")) return;
     HideBanner();
     level = levelId;
     if (!sceneLoaderPrefab) {
@@ -77,6 +97,7 @@ void GameManager::LoadLevel(SceneIndex levelId) {
                  &Object());
         return;
     }
+    changingTo_ = levelId;
     // Placed beside the controller, not under it, so that the overlay belongs to the outgoing
     // scene and goes with it.
     SceneObject& overlay = Instantiate(*sceneLoaderPrefab, Object().Parent());
@@ -84,6 +105,7 @@ void GameManager::LoadLevel(SceneIndex levelId) {
 }
 
 void GameManager::Exit() {
+    if (IsChangeUnderWay("Exit()")) return;
     if (level != SceneIndex::MainScene) {
         LoadLevel(SceneIndex::MainScene);
         HideBanner();

@@ -9,6 +9,7 @@
 // skip their ad steps, ShowBanner and HideBanner do nothing, and creation reads no ad list.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/SceneIndex.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"
@@ -52,7 +54,9 @@ public:
     std::shared_ptr<const Template> sceneLoaderPrefab;
 
     // Hides the banner, records the target in `level` and drops the loading overlay into the
-    // outgoing scene; the scene changes when the overlay's load finishes.
+    // outgoing scene; the scene changes when the overlay's load finishes. From this call until
+    // a new scene is active, a further LoadLevel or Exit is ignored with a log line (two
+    // fingers on two buttons in one frame change scene once).
     void LoadLevel(SceneIndex levelId);
     // Back to the home screen from anywhere; on the home screen, saves the record and quits.
     void Exit();
@@ -69,6 +73,11 @@ protected:
 
 private:
     Routine StartDisplay(Ref<SceneObject> panel);
+    // True, with a log line naming `request`, while a scene change is under way.
+    bool IsChangeUnderWay(const std::string& request);
+
+    std::optional<SceneIndex> changingTo_;  // from LoadLevel until a new scene is active
+    Subscription sceneChanged_;
 };
 
 }  // namespace plimble

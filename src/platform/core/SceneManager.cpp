@@ -1,5 +1,7 @@
 #include "platform/core/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
@@ -55,15 +57,26 @@ std::shared_ptr<SceneLoad> SceneManager::Queue(SceneInfo target, std::string pat
     auto load = std::make_shared<SceneLoad>();
     load->target_ = std::move(target);
     load->path_ = std::move(path);
+    if (const SceneLoad* loading = UnderWay()) {
+        load->error_ = "scene " + std::to_string(load->target_.index) + " " + load->target_.name + " ignored: scene " +
+                       std::to_string(loading->target_.index) + " " + loading->target_.name + " is loading";
+        world_.GetLog().Write("[engine] " + load->error_);
+        return load;
+    }
     queue_.push_back(load);
     return load;
+}
+
+const SceneLoad* SceneManager::UnderWay() const {
+    auto it = std::find_if(queue_.begin(), queue_.end(), [](const auto& load) { return load->error_.empty(); });
+    return it == queue_.end() ? nullptr : it->get();
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadAsync(int index) {
     std::string file = FileOf(index);
     auto load = Queue({index, file.empty() ? std::string() : catalogue_[static_cast<size_t>(index)]},
                       file.empty() ? std::string() : world_.GetServices().assets->PathOf(file));
-    if (file.empty()) Fail(*load, "scene " + std::to_string(index) + " is not in the catalogue");
+    if (file.empty() && load->error_.empty()) Fail(*load, "scene " + std::to_string(index) + " is not in the catalogue");
     return load;
 }
 

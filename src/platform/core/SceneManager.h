@@ -6,7 +6,9 @@
 // parses the file (progress 0.45), builds every object (0.9), then activates: every object
 // not marked to survive is destroyed, the new objects go live (creation, enabling), the
 // engine logs "[engine] scene N Name active", and only then is the change notified. Progress
-// is 1 from activation on. Loads asked for while one is under way follow it in order.
+// is 1 from activation on. A background load asked for while one is under way is ignored
+// with the line "[engine] scene N Name ignored: scene M Other is loading": a scene changes
+// once however many controls ask for it in the same moment.
 
 #include <functional>
 #include <memory>
@@ -83,9 +85,12 @@ public:
     // Loads and activates at once (start-up, tests). Throws SceneError.
     void LoadNow(int index);
     void LoadFileNow(const std::string& path);
-    // Background loads; an error is reported to the World and the load never completes.
+    // Background loads; an error is reported to the World and the load never completes. An
+    // ignored load never completes either; its Error() says why.
     std::shared_ptr<SceneLoad> LoadAsync(int index);
     std::shared_ptr<SceneLoad> LoadFileAsync(const std::string& path);
+    // A background load is under way: asked for and not yet active, nor failed.
+    [[nodiscard]] bool IsLoading() const { return UnderWay() != nullptr; }
 
     [[nodiscard]] const SceneInfo& Active() const { return active_; }
     Subscription OnActiveSceneChanged(ChangeListener listener);
@@ -95,6 +100,7 @@ public:
 
 private:
     std::shared_ptr<SceneLoad> Queue(SceneInfo target, std::string path);
+    [[nodiscard]] const SceneLoad* UnderWay() const;
     void Advance(SceneLoad& load);
     void ActivateLoaded(SceneLoad& load);
     void Fail(SceneLoad& load, const std::string& what);
