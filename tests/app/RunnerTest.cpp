@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+#include "RunFiles.h"
 #include "Runner.h"
 #include "platform/content/Json.h"
 
@@ -71,6 +73,7 @@ TEST_F(Runner, HeadlessRunLogsTheSceneBecomingActiveAndRunsAreIdentical) {
 TEST_F(Runner, RefusesBadInputWithAClearLine) {
     Write("bad_input.txt", "# taps\n1.0 tap 640 360\n2.0 tap 640\n");
     Write("bad_settings.json", "{ \"publisherName\": 3 }\n");
+    Write("canvas.txt", "0.5 tap @Canvas\n");  // the home screen's canvas: it exists but draws nothing itself
     Write("broken.json", "{ \"objects\": [ { \"name\": \"Cam\", \"components\": [ { \"type\": \"Camera\", \"orthographicSize\": \"big\" } ] } ] }\n");
     struct Case {
         std::vector<std::string> args;
@@ -86,6 +89,8 @@ TEST_F(Runner, RefusesBadInputWithAClearLine) {
         {{"--check-assets", "--scene-file", Path("broken.json")}, 1,
          Path("broken.json") + ": object \"Cam\": Camera.orthographicSize: expected a number"},
         {{"--headless", "--seconds", "1", "--scene-file", Path("broken.json")}, 1, "Camera.orthographicSize"},
+        {{"--headless", "--seconds", "1", "--input", Path("canvas.txt")}, 1,
+         Path("canvas.txt") + ":1: @Canvas has no screen rectangle (no enabled 2D collider, sprite or UI rectangle) at 0.500 s"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -94,6 +99,92 @@ TEST_F(Runner, RefusesBadInputWithAClearLine) {
         EXPECT_EQ(code, c.code) << err;
         EXPECT_NE(err.find(c.error), std::string::npos) << "stderr: " << err << "\nwanted: " << c.error;
     }
+}
+
+TEST_F(Runner, NumbersOutOfTheirRangeAndFlagsGivenTwiceAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds", "nan"}, "--seconds needs seconds from 0 to 1000000, got \"nan\""},
+        {{"--seconds", "inf"}, "--seconds needs seconds from 0 to 1000000, got \"inf\""},
+        {{"--seconds", "1e7"}, "--seconds needs seconds from 0 to 1000000, got \"1e7\""},
+        {{"--dump-state", "nan:x.json"}, "--dump-state needs seconds from 0 to 1000000, got \"nan\""},
+        {{"--screenshot", "-1:x.png"}, "--screenshot needs seconds from 0 to 1000000, got \"-1\""},
+        {{"--fps", "2147483648"}, "--fps needs a whole number from 1 to 1000, got \"2147483648\""},
+        {{"--fps", "4294967296"}, "--fps needs a whole number from 1 to 1000, got \"4294967296\""},
+        {{"--size", "46341x46341"}, "--size width needs a whole number from 1 to 8192, got \"46341\""},
+        {{"--size", "640x8193"}, "--size height needs a whole number from 1 to 8192, got \"8193\""},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, got \"4294967296\""},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, got \"-1\""},
+        {{"--log", "a.log", "--log", "b.log"}, "--log is given twice; give it once"},
+        {{"--seconds", "1", "--seconds", "2"}, "--seconds is given twice; give it once"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)ParseCommandLine(c.args);
+            ADD_FAILURE() << c.args[0] << " " << c.args[1] << " was accepted";
+        } catch (const CommandLineError& e) {
+            EXPECT_EQ(e.message, c.error);
+        }
+    }
+
+    const Options edges = ParseCommandLine({"--seconds", "1000000", "--fps", "1000", "--seed", "4294967295", "--size",
+                                            "8192x8192", "--screenshot", "1:a.png", "--screenshot", "1:b.png"});
+    EXPECT_EQ(edges.seconds, 1000000.0);
+    EXPECT_EQ(edges.fps, 1000);
+    EXPECT_EQ(edges.seed, 4294967295u);
+    EXPECT_EQ(edges.width, 8192);
+    EXPECT_EQ(edges.screenshots.size(), 2u) << "a screenshot may be asked for more than once";
+}
+
+TEST_F(Runner, FilesToReadMustBeRegularAndBounded) {
+    fs::create_directories(Path("folder"));
+    std::ofstream(Path("huge.txt")).close();
+    fs::resize_file(Path("huge.txt"), kMaxRunFileBytes + 1);  // sparse: no disk is spent
+    struct Case {
+        std::string flag, path, error;
+    };
+    const std::vector<Case> cases = {
+        {"--input", Path("folder"), Path("folder") + ": cannot read the input script: it is a folder"},
+        {"--input", "/dev/zero", "/dev/zero: cannot read the input script: it is not a regular file"},
+        {"--input", Path("huge.txt"), Path("huge.txt") + ": cannot read the input script: it is larger than 64 MiB"},
+        {"--settings", Path("folder"), Path("folder") + ": cannot read the settings file: it is a folder"},
+        {"--scene-file", "/dev/zero", "/dev/zero: cannot read the scene file: it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), c.flag, c.path});
+        EXPECT_EQ(code, 1) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << "stderr: " << err << "\nwanted: " << c.error;
+    }
+}
+
+TEST_F(Runner, AFileThatCannotBeWrittenFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    struct Case {
+        std::string flag, value, error;
+    };
+    const std::vector<Case> cases = {
+        {"--log", "/dev/full", "cannot write the log file /dev/full"},
+        {"--dump-state", "0.5:/dev/full", "cannot write /dev/full"},
+        {"--screenshot", "0.5:/dev/full", "cannot write /dev/full"},
+    };
+    for (const Case& c : cases) {
+        auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), c.flag, c.value});
+        EXPECT_EQ(code, 1) << c.flag << ": " << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << "stderr: " << err << "\nwanted: " << c.error;
+    }
+}
+
+TEST_F(Runner, ADumpTimedAfterTheEndSaysItHoldsTheLastState) {
+    auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), "--dump-state", "5:" + Path("late.json")});
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(err.find("warning: the run ended at 1.000 s, before the dump at 5 s: " + Path("late.json") +
+                       " holds the last frame's state"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Json::parse(Read(Path("late.json")))["time"], 1.0);
 }
 
 TEST_F(Runner, TheGamesOwnAssetsPassTheCheck) {

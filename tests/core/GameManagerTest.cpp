@@ -314,5 +314,31 @@ TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
     EXPECT_EQ(DataHelper::Load().timesPlayed, gameData["timesPlayed"].get<int>());
 }
 
+TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
+    struct Case {
+        const char* second;  // the button pressed with Rhymes in the same frame
+        const char* ignored;
+    };
+    for (Case c : {Case{"ExitButton", "Exit()"}, Case{"PuzzlesButton", "LoadLevel(MenuPuzzles)"}}) {
+        SCOPED_TRACE(c.second);
+        std::ofstream(Path("input.txt")) << "0.5 touches 2 @Canvas/RhymesButton @Canvas/" << c.second << " 0.05\n";
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int code = RunGame({"--headless", "--seconds", "2", "--data-dir", Path("data"), "--input", Path("input.txt"),
+                            "--log", Path("run.log")});
+        ::testing::internal::GetCapturedStdout();
+        std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(code, 0) << err;
+
+        std::vector<std::string> lines;
+        std::istringstream log(Read(Path("run.log")));
+        for (std::string line; std::getline(log, line);) lines.push_back(line.substr(line.find(' ') + 1));
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "[engine] scene 0 MainScene active",
+                             std::string("GameManager.") + c.ignored + " ignored: the change to MenuRhymes is under way",
+                             "[engine] scene 1 MenuRhymes active"}));
+    }
+}
+
 }  // namespace
 }  // namespace plimble

@@ -41,6 +41,7 @@ TEST_F(ScreenRect, ShowsTheColliderElseTheDrawingThroughTheMainCamera) {
     ExpectRect(Of("Button"), {460, 414, 72, 36});
     ExpectRect(Of("SwitchedOff"), {568, 36, 144, 216});
     EXPECT_FALSE(Of("Empty").has_value());
+    EXPECT_EQ(WhyNoScreenRect(*t->Find("Empty")), "no enabled 2D collider, sprite or UI rectangle");
 
     t->GetInput().SetScreenSize(640, 360);  // half the pixels a unit
     ExpectRect(Of("Card"), {320, 126, 72, 108});
@@ -50,6 +51,7 @@ TEST_F(ScreenRect, WorldObjectsHaveNoneWithoutACamera) {
     t->Find("Main Camera")->GetComponent<Camera>()->SetEnabled(false);
     EXPECT_FALSE(Of("Card").has_value());
     EXPECT_FALSE(Of("Button").has_value());
+    EXPECT_EQ(WhyNoScreenRect(*t->Find("Card")), "no main camera shows it");
 }
 
 TEST_F(ScreenRect, UIElementsGiveTheirOwnRectangle) {
