@@ -56,7 +56,8 @@ void GameManager::OnCreate() {
     if (!instance) {
         instance = this;
         *gameData = DataHelper::Load();
-        sceneChanged_ = GetWorld().Scenes().OnActiveSceneChanged([this](const SceneInfo&, const SceneInfo&) { changingTo_.reset(); });
+        sceneChanged_ = GetWorld().Scenes().OnActiveSceneChanged(
+            [this](const SceneInfo&, const SceneInfo&) { changingTo_.reset(); });
     } else {
         // The home screen was loaded again and brought a controller of its own; the first
         // one, with its record, carries on.
