@@ -29,7 +29,7 @@ std::string AssetsFolder(const Options& options) {
     return options.assetsDir.empty() ? std::string(PLIMBLE_ASSETS_DIR) : options.assetsDir;
 }
 
-std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR, PLIMBLE_BAKED_FIXTURE_ART_DIR}; }
+std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR}; }
 
 std::string UiFontFile() { return PLIMBLE_FONT_FILE; }
 
