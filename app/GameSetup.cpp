@@ -16,6 +16,7 @@
 #include "platform/content/Assets.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableFile.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
@@ -29,7 +30,7 @@ std::string AssetsFolder(const Options& options) {
     return options.assetsDir.empty() ? std::string(PLIMBLE_ASSETS_DIR) : options.assetsDir;
 }
 
-std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR, PLIMBLE_BAKED_FIXTURE_ART_DIR}; }
+std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR}; }
 
 std::string UiFontFile() { return PLIMBLE_FONT_FILE; }
 
@@ -70,6 +71,15 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     for (const auto& w : warnings) world.GetLog().Write("[engine] warning: " + w);
 
     services.dataFolder = std::make_unique<DataFolder>(PrepareDataFolder(options));
+    // Said now rather than at the first save, which may come long after; the folder's name
+    // goes to the console only, like the data folder line.
+    try {
+        DurableFile::CheckFolder(services.dataFolder->Path());
+    } catch (const DurableFileError& e) {
+        const std::string problem = std::string(" cannot be used (") + e.what() + "); the game runs but nothing it saves is kept";
+        world.GetLog().Write("[system] warning: the data folder" + problem);
+        world.GetLog().WriteConsole("data folder: " + services.dataFolder->Path() + problem);
+    }
     // Web requests are real in every run; tests point them at loopback servers.
     services.web = std::make_unique<CurlWebClient>(services.dataFolder->Path());
     services.reachability = std::make_unique<FixedReachability>(!options.offline);

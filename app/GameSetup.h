@@ -21,8 +21,8 @@ struct SetupError {
 
 // The assets folder of this build, unless --assets names another.
 std::string AssetsFolder(const Options& options);
-// Where the build baked the art's PNGs, searched in order by sprite name: the game's own,
-// then the test fixtures' (tools and tests run the game on those).
+// Where the build baked the game's art, searched by sprite name. Only the game's own: tests
+// and benchmarks that draw the fixtures' art give its folder themselves.
 std::vector<std::string> BakedArtFolders();
 // The UI font.
 std::string UiFontFile();

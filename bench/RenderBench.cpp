@@ -61,7 +61,7 @@ void BM_Draw500Sprites(benchmark::State& state) {
     world.RunFrame(0, 1 / 60.0f);
 
     SoftwareTarget target(kWidth, kHeight);
-    SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
+    SceneRenderer renderer(target.Renderer(), {PLIMBLE_BAKED_FIXTURE_ART_DIR}, UiFontFile());
     for (auto _ : state) {
         renderer.Draw(world);
         benchmark::DoNotOptimize(target.PixelAt(kWidth / 2, kHeight / 2));

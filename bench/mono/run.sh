@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 # The assembly's name is the library name of the bytes: GameRecords, as in the fixtures.
 mcs -optimize+ -out:"$work/GameRecords.exe" "$root/bench/mono/RecordBench.cs" >/dev/null
 mono_out=$(cd "$work" && mono GameRecords.exe record.bin)
-fixture="$root/../shared/fixtures/nrbf/full.bin"
-if [ -f "$fixture" ] && ! cmp -s "$work/record.bin" "$fixture"; then
+fixture="$root/tests/fixtures/nrbf/full.bin"
+if ! cmp -s "$work/record.bin" "$fixture"; then
     echo "run.sh: Mono's bytes differ from $fixture; the two sides would not measure the same record" >&2
     exit 1
 fi

@@ -20,14 +20,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFileName = "/savedGame.dat";
+constexpr const char* kName = "savedGame.dat";
 constexpr const char* kSetAsideSuffix = ".bad";
+constexpr int kMaxSetAside = 10;
 constexpr size_t kMaxFileBytes = size_t{1} << 20;  // a record takes a few hundred bytes
 
-std::string DataFolderPath() {
+DataFolder* CurrentDataFolder() {
     World* world = World::Current();
-    if (!world || !world->GetServices().dataFolder) return {};
-    return world->GetServices().dataFolder->Path();
+    if (!world || !world->GetServices().dataFolder || world->GetServices().dataFolder->Path().empty()) return nullptr;
+    return world->GetServices().dataFolder.get();
+}
+
+std::string DataFolderPath() {
+    DataFolder* folder = CurrentDataFolder();
+    return folder ? folder->Path() : std::string();
+}
+
+// Moves the damaged record to the first free name of savedGame.dat.bad, .bad1 ... .bad9 and
+// gives that name, or throws std::runtime_error saying why it stays where it is.
+std::string SetAside(const std::string& folder) {
+    const std::string path = folder + "/" + kName;
+    for (int n = 0; n < kMaxSetAside; ++n) {
+        std::string name = std::string(kName) + kSetAsideSuffix + (n == 0 ? std::string() : std::to_string(n));
+        std::error_code ec;
+        // symlink_status: a link there, even one to nothing, holds the name too.
+        if (fs::symlink_status(folder + "/" + name, ec).type() != fs::file_type::not_found) continue;
+        if (std::rename(path.c_str(), (folder + "/" + name).c_str()) != 0) {
+            int error = errno;
+            throw std::runtime_error(std::strerror(error));
+        }
+        return name;
+    }
+    throw std::runtime_error(std::to_string(kMaxSetAside) + " damaged records are kept already, " + kName + kSetAsideSuffix +
+                             " to " + kName + kSetAsideSuffix + std::to_string(kMaxSetAside - 1));
 }
 
 // The whole file, or std::runtime_error with the reason it cannot be had. Read in chunks,
@@ -55,13 +80,16 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, const fs::file_statu
 
 }  // namespace
 
-std::string DataHelper::FilePath() { return DataFolderPath() + kFileName; }
+std::string DataHelper::FilePath() { return DataFolderPath() + "/" + kName; }
 
 GameData DataHelper::Load() {
     // Without a data folder (a tool, a test that sets none) there is nothing to read; the
     // bare file name would land at the file system's root.
-    if (DataFolderPath().empty()) return {};
+    DataFolder* folder = CurrentDataFolder();
+    if (!folder) return {};
+    folder->Unprotect(kName);
     const std::string path = FilePath();
+    DurableFile::RemoveLeftovers(path);
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};  // first launch
@@ -72,20 +100,28 @@ GameData DataHelper::Load() {
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    // Our choice for a damaged record: keep a copy aside rather than let the next save
-    // replace the only one; an older copy is replaced.
+    // Our choice for a damaged record: it is never lost. It is set aside under a name of its
+    // own, or else kept in place, unsaved over, for as long as the game runs.
     std::string line = "[record] savedGame.dat could not be read (" + reason + "); starting with a fresh record";
-    if (std::rename(path.c_str(), (path + kSetAsideSuffix).c_str()) != 0) {
-        int error = errno;
-        line += "; it could not be moved aside (" + std::string(std::strerror(error)) + ")";
+    try {
+        line += " (the damaged file is kept as " + SetAside(folder->Path()) + ")";
+    } catch (const std::exception& e) {
+        folder->Protect(kName);
+        line += "; the damaged file cannot be moved aside (" + std::string(e.what()) +
+                "), so it stays as savedGame.dat and is not saved over";
     }
     LogLine(line);
     return {};
 }
 
 bool DataHelper::Save(const GameData& data) {
-    if (DataFolderPath().empty()) {
+    const DataFolder* folder = CurrentDataFolder();
+    if (!folder) {
         LogLine("[record] savedGame.dat could not be saved (there is no data folder)");
+        return false;
+    }
+    if (folder->IsProtected(kName)) {
+        LogLine("[record] savedGame.dat could not be saved (the damaged file there is kept)");
         return false;
     }
     // Our choice over truncating in place: a durable replace, so that a process stopped

@@ -72,7 +72,7 @@ void GameManager::OnStart() {
     if (instance != this) return;
     // To the console, not the game log: the folder differs between runs that are otherwise
     // the same (every test run has its own), and the game log must not.
-    LogConsole(GetWorld().GetServices().dataFolder->Path());
+    LogConsole("data folder: " + GetWorld().GetServices().dataFolder->Path());
     disableClickOnScreen = false;
     gameOpenSound = Object().GetComponent<SoundSource>();
 }

@@ -137,18 +137,22 @@ TEST_F(DataHelperTest, AnUnreadableFileIsSetAsideAndTheGameStartsFresh) {
         {"another class", otherClass, "(the root object is a \"NameData\", not a GameData)"},
         {"a file too large to be a record", std::vector<uint8_t>((1 << 20) + 1, 0), "(it is larger than 1048576 bytes)"},
     };
-    for (const Case& c : cases) {
+    // One after another: each damaged file is kept under a name of its own, and every copy
+    // kept before stays as it was.
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.about);
         world->GetLog().ClearLines();
         WriteFileBytes(SavedFile(), c.bytes);
         EXPECT_EQ(DataHelper::Load(), GameData{});
+        kept.push_back("savedGame.dat.bad" + (i == 0 ? std::string() : std::to_string(i)));
         ASSERT_EQ(Log().size(), 1u);
         EXPECT_THAT(Log()[0], StartsWith("0.000 [record] savedGame.dat could not be read ("));
         EXPECT_THAT(Log()[0], HasSubstr(c.reason));
-        EXPECT_THAT(Log()[0], EndsWith("); starting with a fresh record"));
-        // The damaged file stays, replacing an older one, so that the next save keeps a copy.
-        EXPECT_THAT(Files(), ElementsAre("savedGame.dat.bad"));
-        EXPECT_EQ(ReadFileBytes(In("savedGame.dat.bad")), c.bytes);
+        EXPECT_THAT(Log()[0], EndsWith("); starting with a fresh record (the damaged file is kept as " + kept.back() + ")"));
+        EXPECT_EQ(Files(), kept);
+        for (size_t k = 0; k <= i; ++k) EXPECT_EQ(ReadFileBytes(In(kept[k])), cases[k].bytes) << kept[k];
     }
     ASSERT_TRUE(DataHelper::Save(FullRecord()));
     EXPECT_EQ(DataHelper::Load(), FullRecord());
@@ -158,9 +162,92 @@ TEST_F(DataHelperTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
     fs::create_directory(SavedFile());
     EXPECT_EQ(DataHelper::Load(), GameData{});
     EXPECT_THAT(Log(), ElementsAre("0.000 [record] savedGame.dat could not be read (it is not a regular file); "
-                                   "starting with a fresh record"));
+                                   "starting with a fresh record (the damaged file is kept as savedGame.dat.bad)"));
     EXPECT_TRUE(fs::is_directory(In("savedGame.dat.bad")));
     EXPECT_TRUE(DataHelper::Save(FullRecord()));
+}
+
+// Ten copies are the most kept; past them the damaged file stays where it is, and no save
+// replaces it until a copy is moved away and the next start sets it aside.
+TEST_F(DataHelperTest, PastTenCopiesTheDamagedFileStaysAndIsNotSavedOver) {
+    std::vector<std::string> kept;
+    for (int n = 0; n < 10; ++n) {
+        kept.push_back("savedGame.dat.bad" + (n == 0 ? std::string() : std::to_string(n)));
+        WriteFileBytes(In(kept.back()), {static_cast<uint8_t>('a' + n)});
+    }
+    const std::vector<uint8_t> damaged = {'h', 'e', 'l', 'l', 'o'};
+    WriteFileBytes(SavedFile(), damaged);
+    EXPECT_EQ(DataHelper::Load(), GameData{});
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_THAT(Log()[0], EndsWith("; starting with a fresh record; the damaged file cannot be moved aside (10 damaged "
+                                   "records are kept already, savedGame.dat.bad to savedGame.dat.bad9), so it stays as "
+                                   "savedGame.dat and is not saved over"));
+    EXPECT_FALSE(DataHelper::Save(FullRecord()));
+    EXPECT_EQ(Log().back(), "0.000 [record] savedGame.dat could not be saved (the damaged file there is kept)");
+    EXPECT_EQ(ReadFileBytes(SavedFile()), damaged);
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(ReadFileBytes(In(kept[static_cast<size_t>(n)])), std::vector<uint8_t>{static_cast<uint8_t>('a' + n)});
+
+    fs::remove(In("savedGame.dat.bad4"));
+    EXPECT_EQ(DataHelper::Load(), GameData{});
+    EXPECT_EQ(ReadFileBytes(In("savedGame.dat.bad4")), damaged);
+    EXPECT_TRUE(DataHelper::Save(FullRecord()));
+}
+
+// The folder refuses the move (a user other than root may not write it, since root writes
+// anywhere); once it may be written again, a save must still leave the damaged file alone.
+TEST_F(DataHelperTest, ADamagedFileThatCannotBeMovedAsideIsNotSavedOver) {
+    const std::vector<uint8_t> damaged = {'h', 'e', 'l', 'l', 'o'};
+    WriteFileBytes(SavedFile(), damaged);
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(folder.Path().c_str(), kNobody, kNobody), 0);
+    }
+    constexpr int kSaved = 1, kNoLine = 2, kCannotDropRoot = 4, kMoved = 8;
+    int status = InChild([&] {
+        chmod(folder.Path().c_str(), 0555);
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return kCannotDropRoot;
+        GameData loaded = DataHelper::Load();
+        bool logged = Log().size() == 1 && Log()[0].ends_with("; the damaged file cannot be moved aside (Permission denied), "
+                                                              "so it stays as savedGame.dat and is not saved over");
+        chmod(folder.Path().c_str(), 0700);
+        bool saved = DataHelper::Save(FullRecord());
+        bool moved = loaded != GameData{} || !fs::exists(SavedFile());
+        return (saved ? kSaved : 0) | (logged ? 0 : kNoLine) | (moved ? kMoved : 0);
+    });
+    chmod(folder.Path().c_str(), 0700);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFileBytes(SavedFile()), damaged);
+    EXPECT_THAT(Files(), ElementsAre("savedGame.dat"));
+}
+
+// What a stale temporary name holds (an older build's leftover, a folder, a link to a file
+// elsewhere) neither blocks the save nor is written through; none of it is removed.
+TEST_F(DataHelperTest, AnythingAtTheOldTemporaryNameLeavesTheSaveAlone) {
+    ScratchFolder elsewhere;
+    const std::string outside = elsewhere.Path() + "/outside";
+    WriteFileBytes(outside, {'o', 'k'});
+    struct Case {
+        const char* about;
+        std::function<void(const std::string&)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a file", [](const std::string& at) { WriteFileBytes(at, {'x'}); }},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+        {"a link to a file elsewhere", [&](const std::string& at) { fs::create_symlink(outside, at); }},
+        {"a link to nothing", [&](const std::string& at) { fs::create_symlink(elsewhere.Path() + "/none", at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        const std::string stale = In("savedGame.dat.tmp");
+        c.plant(stale);
+        EXPECT_TRUE(DataHelper::Save(FullRecord()));
+        EXPECT_EQ(DataHelper::Load(), FullRecord());
+        EXPECT_THAT(Files(), ElementsAre("savedGame.dat", "savedGame.dat.tmp"));
+        EXPECT_EQ(ReadFileBytes(outside), (std::vector<uint8_t>{'o', 'k'}));
+        EXPECT_FALSE(fs::exists(elsewhere.Path() + "/none"));
+        fs::remove(stale);
+    }
+    EXPECT_THAT(Log(), IsEmpty());
 }
 
 // Each failure is made in a child process: one that may not write the folder (a user other
@@ -244,6 +331,8 @@ TEST_F(DataHelperTest, AKilledSaveLeavesTheOldRecordOrANewOne) {
         next = std::max(next, stored + 1) + 100000;  // each child's records are new ones
     }
     EXPECT_GT(changed, 0);  // some children got as far as a save
+    // What the killed saves left half-written is gone after the next load.
+    EXPECT_THAT(Files(), ElementsAre("savedGame.dat"));
 }
 
 TEST(GameData, DumpsItsEightMembersByName) {

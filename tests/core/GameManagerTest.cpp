@@ -111,7 +111,7 @@ TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     controller.disableClickOnScreen = true;
     t.Frame();
     EXPECT_FALSE(controller.disableClickOnScreen);
-    EXPECT_EQ(CountConsole(dataDir_.string()), 1u) << "the data folder is shown before the first frame";
+    EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the data folder is shown before the first frame";
     // The controller's own sound, not the close sound on its child.
     EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
     ASSERT_TRUE(controller.closeSound);
@@ -149,7 +149,7 @@ TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
     EXPECT_EQ(first.gameData, record);
     EXPECT_EQ(first.gameData->timesPlayed, 7);
     EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
-    EXPECT_EQ(CountConsole(dataDir_.string()), 1u) << "the second controller never started";
+    EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the second controller never started";
     EXPECT_TRUE(first.closeSound) << "the first controller's own child is its close sound";
 }
 

@@ -11,7 +11,7 @@
 
 namespace plimble::testing {
 
-inline const std::string kNrbfFixtureDir = PLIMBLE_SHARED_DIR "/fixtures/nrbf";
+inline const std::string kNrbfFixtureDir = PLIMBLE_TEST_FIXTURES "/nrbf";
 // The library name the fixtures were written under, where they are byte-exact.
 inline const std::string kFixtureLibrary = "GameRecords, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 

@@ -109,46 +109,10 @@ TEST(NrbfWriter, NamesTheLibraryItIsGiven) {
                            full.bytes.begin() + static_cast<std::ptrdiff_t>(theirsTail), full.bytes.end()));
 }
 
-// read.cs prints the members through a Json class of its own, which this provides.
-const char* const kJsonCs = R"cs(
-using System;
-using System.Globalization;
-using System.Text;
-
-static class Json {
-    static readonly string[] Names = { "timesPlayed", "isRateUs", "isRateUsNever", "isChildLockOff",
-                                       "inHouseAdNumber", "inHouseFileId", "inHouseAdURL", "isInHouseAdClicked" };
-
-    public static string KnownObject(Func<int, object> value) {
-        var s = new StringBuilder("{");
-        for (int i = 0; i < Names.Length; i++) {
-            if (i > 0) s.Append(',');
-            s.Append('"').Append(Names[i]).Append("\":").Append(Value(value(i)));
-        }
-        return s.Append('}').ToString();
-    }
-
-    static string Value(object v) {
-        if (v == null) return "null";
-        if (v is bool) return (bool)v ? "true" : "false";
-        if (v is int) return ((int)v).ToString(CultureInfo.InvariantCulture);
-        var s = new StringBuilder("\"");
-        foreach (char c in (string)v) {
-            if (c == '"' || c == '\\') s.Append('\\').Append(c);
-            else if (c < 0x20 || c > 0x7e) s.AppendFormat("\\u{0:x4}", (int)c);
-            else s.Append(c);
-        }
-        return s.Append('"').ToString();
-    }
-}
-)cs";
-
 TEST(NrbfWriter, MonosFormatterReadsOurFilesBackToTheSameValues) {
     if (!IsMonoAvailable()) GTEST_SKIP() << "mcs and mono are not installed";
     ScratchFolder folder;
-    WriteFileBytes(folder.Path() + "/read.cs", ReadFileBytes(kNrbfFixtureDir + "/read.cs"));
-    WriteFileBytes(folder.Path() + "/Json.cs", std::vector<uint8_t>(kJsonCs, kJsonCs + std::char_traits<char>::length(kJsonCs)));
-    CommandResult built = RunIn(folder.Path(), "mcs -out:read.exe read.cs Json.cs");
+    CommandResult built = RunIn(folder.Path(), "mcs -out:ReadBack.exe '" + kNrbfFixtureDir + "/ReadBack.cs'");
     ASSERT_EQ(built.status, 0) << built.output;
 
     const std::vector<GameData> records = {
@@ -162,7 +126,7 @@ TEST(NrbfWriter, MonosFormatterReadsOurFilesBackToTheSameValues) {
         SCOPED_TRACE(i);
         std::string file = "record" + std::to_string(i) + ".dat";
         WriteFileBytes(folder.Path() + "/" + file, GameDataNrbf::Write(d, kGameRecordLibrary));
-        CommandResult read = RunIn(folder.Path(), "mono read.exe " + file);
+        CommandResult read = RunIn(folder.Path(), "mono ReadBack.exe " + file);
         ASSERT_EQ(read.status, 0) << read.output;
         Json got = Json::parse(read.output);
         auto text = [](const std::string& s) { return s.empty() ? Json(nullptr) : Json(s); };

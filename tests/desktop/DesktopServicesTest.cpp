@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "GameSetup.h"
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
 #include "desktop/DesktopUrlOpener.h"
@@ -148,6 +150,42 @@ TEST_F(DesktopDataFolderTest, FallsBackToTheTemporaryFolderWithAWarning) {
     ASSERT_EQ(world.GetLog().Lines().size(), 1u);
     EXPECT_NE(world.GetLog().Lines()[0].find("[system] warning: the system gave no data folder"), std::string::npos);
     EXPECT_NE(world.GetLog().Lines()[0].find(folder), std::string::npos);
+}
+
+// A data folder that cannot be used is said as the game starts, not at the first save, which
+// may come long after: in the log, and with the folder's name on the console. The game runs.
+TEST_F(DesktopDataFolderTest, AFolderThatCannotBeUsedIsReportedAtTheStart) {
+    std::ofstream(scratch / "file") << "a file where the folder should be";
+    struct Case {
+        fs::path folder;
+        std::string reason;  // empty for a folder that can be used
+    };
+    const std::vector<Case> cases = {
+        {scratch / "fine", ""},
+        {scratch / "file", "it is not a folder"},
+        {scratch / "file" / "under", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        World game;
+        Options options;
+        options.headless = true;
+        options.dataDir = c.folder.string();
+        options.logFile = (scratch / "log.txt").string();
+        ::testing::internal::CaptureStderr();
+        { GameSetup setup(game, options); }
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        std::ifstream logFile(options.logFile);
+        const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+        if (c.reason.empty()) {
+            EXPECT_EQ(log.find("cannot be used"), std::string::npos) << log;
+            EXPECT_EQ(console.find("cannot be used"), std::string::npos) << console;
+            continue;
+        }
+        const std::string problem = " cannot be used (" + c.reason + "); the game runs but nothing it saves is kept\n";
+        EXPECT_EQ(log, "0.000 [system] warning: the data folder" + problem);
+        EXPECT_NE(console.find("data folder: " + c.folder.string() + problem), std::string::npos) << console;
+    }
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 #include "platform/services/DurableFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <string_view>
 
 namespace plimble {
 
 namespace {
 
 constexpr mode_t kFileMode = 0666;  // narrowed by the process's umask, like any new file
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kSuffixDigits = 8;
+// Names are drawn afresh after a clash; this many clashes in a row mean something other
+// than chance fills the names.
+constexpr int kMaxNameTries = 100;
 
 [[noreturn]] void Fail(const std::string& what, int error) {
     throw DurableFileError(what + ": " + std::strerror(error));
@@ -22,6 +31,42 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomSuffix() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device device;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string suffix(kSuffixDigits, '0');
+    for (char& c : suffix) c = kHex[digit(device)];
+    return suffix;
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + kTemporaryMark.size() + kSuffixDigits) return false;
+    if (!name.starts_with(base) || name.substr(base.size(), kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (char c : name.substr(base.size() + kTemporaryMark.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// A new file beside `path` under a name nothing else holds, open for writing; -1 with the
+// reason in `error` when none can be made. O_EXCL makes the creation fail on any existing
+// name, a link included, which is then never followed.
+int CreateTemporary(const std::string& path, std::string& temporary, int& error) {
+    error = EEXIST;
+    for (int attempt = 0; attempt < kMaxNameTries && error == EEXIST; ++attempt) {
+        temporary = path + std::string(kTemporaryMark) + RandomSuffix();
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+        if (fd >= 0) return fd;
+        error = errno;
+    }
+    return -1;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -51,13 +96,10 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 void DurableFile::Replace(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temporary = TemporaryPath(path);
-    // O_NOFOLLOW: a link planted at the temporary name must not redirect the write.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kFileMode);
-    if (fd < 0) {
-        int error = errno;  // taken before the message is built, which may disturb errno
-        Fail("cannot create " + temporary, error);
-    }
+    std::string temporary;
+    int createError = 0;
+    int fd = CreateTemporary(path, temporary, createError);
+    if (fd < 0) Fail("cannot create " + temporary, createError);
     auto abandon = [&](const char* what, int error) {
         if (fd >= 0) ::close(fd);
         ::unlink(temporary.c_str());
@@ -70,6 +112,35 @@ void DurableFile::Replace(const std::string& path, std::span<const uint8_t> byte
     if (closed != 0) abandon("cannot close ", errno);
     if (std::rename(temporary.c_str(), path.c_str()) != 0) abandon("cannot move into place ", errno);
     SyncFolder(FolderOf(path));
+}
+
+void DurableFile::RemoveLeftovers(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string base = NameOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, base)) continue;
+        const std::string leftover = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
+    }
+    ::closedir(dir);
+}
+
+void DurableFile::CheckFolder(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        int error = errno;
+        throw DurableFileError(std::strerror(error));
+    }
+    if (!S_ISDIR(info.st_mode)) throw DurableFileError("it is not a folder");
+    std::string probe;
+    int error = 0;
+    int fd = CreateTemporary(folder + "/.write-check", probe, error);
+    if (fd < 0) throw DurableFileError(std::string("no file can be made in it: ") + std::strerror(error));
+    ::close(fd);
+    ::unlink(probe.c_str());
 }
 
 }  // namespace plimble

@@ -21,13 +21,20 @@ class DurableFile {
 public:
     DurableFile() = delete;
 
-    // Writes `bytes` to `path` + ".tmp" (replacing a leftover of an interrupted call),
-    // flushes it, renames it to `path` and flushes the folder. On failure the temporary
-    // file is removed, `path` is as it was, and DurableFileError says what failed.
+    // Writes `bytes` to a temporary file of a new name beside `path` (`path` + ".tmp-" and
+    // eight random hex digits, made only if no file, folder or link has that name, so that
+    // nothing left there can block the save or redirect it), flushes it, renames it to
+    // `path` and flushes the folder. On failure the temporary file is removed, `path` is as
+    // it was, and DurableFileError says what failed.
     static void Replace(const std::string& path, std::span<const uint8_t> bytes);
 
-    // Where Replace stages the new content.
-    [[nodiscard]] static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
+    // Removes the temporary files that calls of Replace for `path` stopped mid-way (a killed
+    // process) left behind. Only regular files of that pattern; nothing else is touched.
+    static void RemoveLeftovers(const std::string& path);
+
+    // Throws DurableFileError, saying why, unless `folder` is a folder in which a file can
+    // be made: the check makes one temporary file and removes it.
+    static void CheckFolder(const std::string& folder);
 };
 
 }  // namespace plimble
