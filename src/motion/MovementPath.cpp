@@ -28,6 +28,10 @@ void MovementPath::OnCreate() {
     for (size_t i = 0; i < self.ChildCount(); ++i) pathSequence.emplace_back(self.Child(i));
 }
 
+size_t MovementPath::PointCount() const {
+    return pathSequence.empty() ? Object().ChildCount() : pathSequence.size();
+}
+
 PathPointSequence MovementPath::GetNextPathPoint() { return Walk(Ref<MovementPath>(this)); }
 
 PathPointSequence MovementPath::Walk(Ref<MovementPath> path) {

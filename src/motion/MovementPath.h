@@ -29,6 +29,8 @@ public:
     // A new walk from the current state: the first advance yields the point at `movingTo`,
     // each later one moves on by the path's rule.
     [[nodiscard]] PathPointSequence GetNextPathPoint();
+    // The points a walk will have: pathSequence's, or before creation fills it, the children's.
+    [[nodiscard]] size_t PointCount() const;
 
 protected:
     void OnCreate() override;

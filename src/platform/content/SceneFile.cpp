@@ -296,6 +296,17 @@ std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const 
     return built;
 }
 
+void CheckSceneObjects(const std::vector<SceneObject*>& roots, const std::string& file) {
+    for (SceneObject* root : roots)
+        for (auto& [object, path] : Subtree(*root, root->Name()))
+            for (const auto& c : object->Components()) {
+                const ComponentType* type = ComponentRegistry::Global().Of(*c);
+                if (!type || !type->check) continue;
+                if (std::string problem = type->check(*c); !problem.empty())
+                    throw SceneError(file + ": object \"" + path + "\": " + type->name + ": " + problem);
+            }
+}
+
 std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent) {
     std::vector<SceneObject*> roots = BuildSceneObjects(world, assets, data, parent);
     for (SceneObject* root : roots) SceneBuilder::Activate(world, *root);

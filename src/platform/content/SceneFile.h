@@ -65,6 +65,10 @@ std::shared_ptr<const SceneFileData> ParseSceneFile(const std::string& text, con
 // running any lifecycle. Returns the top-level objects. Throws SceneError.
 std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);
 
+// Runs the component types' checks (see ComponentType::Builder::Check) over the built,
+// not yet live objects of `file` and their descendants; throws SceneError at the first problem.
+void CheckSceneObjects(const std::vector<SceneObject*>& roots, const std::string& file);
+
 // The same, then handed to the lifecycle at once (creation and enabling run before it returns).
 std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);
 
