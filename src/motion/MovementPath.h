@@ -39,6 +39,8 @@ private:
     static PathPointSequence Walk(Ref<MovementPath> path);
     // Moves `movingTo` on by one point; false when that completes the last cycle.
     bool AdvanceToNextPoint();
+    void StepMovingTo();
+    void CountCycle();
     [[nodiscard]] bool HasPoint(int index) const;
 };
 

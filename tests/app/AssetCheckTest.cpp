@@ -37,6 +37,10 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
               "children": [ { "name": "A" }, { "name": "B" } ] },
             { "name": "Kite", "components": [ { "type": "FollowPath", "myPath": "Path" } ] })",
          "object \"Kite\": FollowPath: myPath \"Path\" starts at point 2, which is not on the path of 2 points"},
+        {R"({ "name": "Path", "components": [ { "type": "MovementPath", "movementDirection": 2147483647 } ],
+              "children": [ { "name": "A" } ] },
+            { "name": "Kite", "components": [ { "type": "FollowPath", "myPath": "Path" } ] })",
+         "object \"Kite\": FollowPath: myPath \"Path\" has movementDirection 2147483647; a walk goes by 1 or -1"},
     };
     for (const Case& c : cases) {
         std::ofstream(scene) << R"({ "objects": [ )" << c.objects << " ] }";
