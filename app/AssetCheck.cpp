@@ -41,7 +41,16 @@ int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile)
         auto text = assets->Reader().Read(path);
         if (!text) throw SceneError(path + ": cannot be read");
         auto data = ParseSceneFile(*text, path);
-        for (SceneObject* o : BuildSceneObjects(world, *assets, *data, nullptr)) world.DestroyNow(*o);
+        std::vector<SceneObject*> roots = BuildSceneObjects(world, *assets, *data, nullptr);
+        // Taken away whether or not the check passes, so that the next file starts clean.
+        struct Teardown {
+            World& world;
+            std::vector<SceneObject*>& roots;
+            ~Teardown() {
+                for (SceneObject* o : roots) world.DestroyNow(*o);
+            }
+        } teardown{world, roots};
+        CheckSceneObjects(roots, path);
     };
 
     std::vector<std::string> scenes;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "RunFiles.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 
@@ -27,29 +28,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
-}
-
-// The text in quotes, cut short and with control bytes escaped: the script may hold anything.
-std::string Quote(std::string_view text) {
-    bool cut = text.size() > kMaxQuotedBytes;
-    if (cut) {
-        size_t n = kMaxQuotedBytes;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // not inside a UTF-8 character
-        text = text.substr(0, n);
-    }
-    std::string out = "\"";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", byte);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += cut ? "...\"" : "\"";
-    return out;
 }
 
 bool ParseDouble(std::string_view field, double& value) {
@@ -78,7 +56,7 @@ public:
         e.line = line_;
         std::string_view time = Next();
         if (!ParseSeconds(time, e.time))
-            Fail("expected the event's time in seconds (a number >= 0) first, got " + Quote(time));
+            Fail("expected the event's time in seconds (a number >= 0) first, got " + Quoted(time, kMaxQuotedBytes));
         if (AtEnd()) Fail(std::string("expected a verb after the time: ") + kVerbList);
         verbName_ = Next();
         if (verbName_ == "tap" || verbName_ == "doubletap" || verbName_ == "hold") {
@@ -97,9 +75,9 @@ public:
                 e.points.push_back(Point("point " + std::to_string(i) + " of " + std::to_string(count)));
             e.seconds = Seconds();
         } else {
-            Fail("unknown verb " + Quote(verbName_) + "; expected " + kVerbList);
+            Fail("unknown verb " + Quoted(verbName_, kMaxQuotedBytes) + "; expected " + kVerbList);
         }
-        if (!AtEnd()) Fail("unexpected " + Quote(fields_[next_]) + " after the " + std::string(verbName_) +
+        if (!AtEnd()) Fail("unexpected " + Quoted(fields_[next_], kMaxQuotedBytes) + " after the " + std::string(verbName_) +
                            " event (a comment starts with #)");
         return e;
     }
@@ -108,7 +86,7 @@ private:
     [[nodiscard]] bool AtEnd() const { return next_ >= fields_.size(); }
     std::string_view Next() { return AtEnd() ? std::string_view() : fields_[next_++]; }
     [[nodiscard]] std::string Got(std::string_view shown) const {
-        return shown.empty() ? "got nothing" : "got " + Quote(shown);
+        return shown.empty() ? "got nothing" : "got " + Quoted(shown, kMaxQuotedBytes);
     }
 
     [[noreturn]] void Fail(const std::string& message) const {

@@ -10,7 +10,7 @@
 
 #include "core/nrbf/GameDataNrbf.h"
 #include "core/nrbf/NrbfError.h"
-#include "core/nrbf/ValidUtf8.h"
+#include "platform/core/Text.h"
 
 namespace {
 

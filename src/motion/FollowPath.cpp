@@ -16,7 +16,21 @@ void FollowPath::Describe(ComponentType::Builder<FollowPath>& type) {
         .Field("flip", &FollowPath::flip)
         .Field("flipNodeNo", &FollowPath::flipNodeNo)
         .Field("isMoving", &FollowPath::isMoving)
-        .Operation("StartAgain", &FollowPath::StartAgain);
+        .Operation("StartAgain", &FollowPath::StartAgain)
+        .Check([](const FollowPath& f) { return f.Problem(); });
+}
+
+std::string FollowPath::Problem() const {
+    if (!myPath) return kNoPathMessage;
+    const size_t points = myPath->PointCount();
+    if (points == 0) return std::string(kNoPointsMessage) + " (myPath \"" + myPath->Object().Path() + "\" has none)";
+    if (myPath->movementDirection != 1 && myPath->movementDirection != -1)
+        return "myPath \"" + myPath->Object().Path() + "\" has movementDirection " +
+               std::to_string(myPath->movementDirection) + "; a walk goes by 1 or -1";
+    if (myPath->movingTo < 0 || static_cast<size_t>(myPath->movingTo) >= points)
+        return "myPath \"" + myPath->Object().Path() + "\" starts at point " + std::to_string(myPath->movingTo) +
+               ", which is not on the path of " + std::to_string(points) + " points";
+    return "";
 }
 
 void FollowPath::OnStart() {

@@ -4,6 +4,8 @@
 // rests on point 0. StartAgain restarts a resting follower from the point and direction the
 // path had before the first frame, so successive journeys alternate its facing.
 
+#include <string>
+
 #include "motion/MovementPath.h"
 #include "motion/MovementType.h"
 #include "motion/PathPointSequence.h"
@@ -29,6 +31,8 @@ public:
 
     // Restarts a resting follower; ignored while it travels.
     void StartAgain();
+    // Why a walk could not begin (no path, a path without points, a start off the path), or "".
+    [[nodiscard]] std::string Problem() const;
 
     static constexpr const char* kNoPathMessage = "Movement Path cannot be null, I must have a path to follow.";
     static constexpr const char* kNoPointsMessage = "A path must have points in it to follow";

@@ -1,5 +1,7 @@
 #include "motion/MovementPath.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -28,6 +30,10 @@ void MovementPath::OnCreate() {
     for (size_t i = 0; i < self.ChildCount(); ++i) pathSequence.emplace_back(self.Child(i));
 }
 
+size_t MovementPath::PointCount() const {
+    return pathSequence.empty() ? Object().ChildCount() : pathSequence.size();
+}
+
 PathPointSequence MovementPath::GetNextPathPoint() { return Walk(Ref<MovementPath>(this)); }
 
 PathPointSequence MovementPath::Walk(Ref<MovementPath> path) {
@@ -49,27 +55,38 @@ bool MovementPath::AdvanceToNextPoint() {
     if (pathType == PathTypes::linear) {
         if (movingTo <= 0) {
             movementDirection = kForward;
-            ++cycleCounter;
+            CountCycle();
         } else if (movingTo >= count - 1) {
             movementDirection = kBackward;
         }
-        movingTo += movementDirection;
+        StepMovingTo();
     } else {
-        movingTo += movementDirection;
+        StepMovingTo();
         if (movingTo >= count) {
             movingTo = 0;
         } else if (movementDirection == kForward && movingTo == 1) {
-            ++cycleCounter;
+            CountCycle();
         } else if (movementDirection == kBackward && movingTo < 0) {
             movingTo = count - 1;
-            ++cycleCounter;
+            CountCycle();
         }
     }
-    if (cycleCount >= 1 && cycleCounter == cycleCount + 1) {
+    // Both counts may come from a file: compared wide, so that no value can overflow.
+    if (cycleCount >= 1 && static_cast<long long>(cycleCounter) == static_cast<long long>(cycleCount) + 1) {
         isCycleComplete = true;
         return false;
     }
     return true;
+}
+
+void MovementPath::StepMovingTo() {
+    // A direction other than 1 or -1 can only come from a file; it leaves the path, not int's range.
+    long long next = static_cast<long long>(movingTo) + movementDirection;
+    movingTo = static_cast<int>(std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void MovementPath::CountCycle() {
+    if (cycleCounter < std::numeric_limits<int>::max()) ++cycleCounter;
 }
 
 bool MovementPath::HasPoint(int index) const { return index >= 0 && index < static_cast<int>(pathSequence.size()); }

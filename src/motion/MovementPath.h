@@ -29,6 +29,8 @@ public:
     // A new walk from the current state: the first advance yields the point at `movingTo`,
     // each later one moves on by the path's rule.
     [[nodiscard]] PathPointSequence GetNextPathPoint();
+    // The points a walk will have: pathSequence's, or before creation fills it, the children's.
+    [[nodiscard]] size_t PointCount() const;
 
 protected:
     void OnCreate() override;
@@ -37,6 +39,8 @@ private:
     static PathPointSequence Walk(Ref<MovementPath> path);
     // Moves `movingTo` on by one point; false when that completes the last cycle.
     bool AdvanceToNextPoint();
+    void StepMovingTo();
+    void CountCycle();
     [[nodiscard]] bool HasPoint(int index) const;
 };
 

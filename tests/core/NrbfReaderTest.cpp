@@ -16,7 +16,7 @@
 #include "core/nrbf/GameDataNrbf.h"
 #include "core/nrbf/NrbfError.h"
 #include "core/nrbf/NrbfReader.h"
-#include "core/nrbf/ValidUtf8.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 namespace {
@@ -329,7 +329,7 @@ TEST(NrbfReader, RefusesWhatIsNotASoundRecord) {
          "the root object is a \"Other\", not a GameData"},
         {"another class of a long name, on two lines",
          headed(1, Library(2, "L").Add(TypedClass(1, "Bad\nName" + std::string(100, 'x'), full))),
-         "the root object is a \"Bad?Name" + std::string(56, 'x') + "...\", not a GameData"},
+         "the root object is a \"Bad\\nName" + std::string(56, 'x') + "...\", not a GameData"},
         {"no root", headed(5, Library(2, "L").Add(TypedClass(1, "GameData", full))),
          "the stream has no object with the root's id 5"},
         {"two roots", headed(1, Library(2, "L").Add(TypedClass(1, "GameData", full)).Add(secondRoot)),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "platform/content/Assets.h"
 #include "platform/content/OperationBinding.h"
 #include "platform/content/SceneFile.h"
+#include "platform/physics/Collider2D.h"
 #include "StateDump.h"
 #include "platform/services/Services.h"
+#include "testing/MemoryAssetReader.h"
 
 namespace plimble {
 
@@ -98,7 +101,23 @@ protected:
         }
         return "no error";
     }
+    // Builds with templates held in memory, by name, under the assets folder "mem".
+    std::vector<SceneObject*> BuildWith(const std::map<std::string, std::string>& templates, const std::string& text) {
+        auto reader = std::make_shared<MemoryAssetReader>();
+        for (const auto& [name, body] : templates) reader->files["mem/templates/" + name + ".json"] = body;
+        memoryAssets_ = std::make_shared<Assets>("mem", reader);
+        return BuildSceneObjects(t.world(), *memoryAssets_, *ParseSceneFile(text, "test.json"), nullptr);
+    }
+    std::string ErrorWith(const std::map<std::string, std::string>& templates, const std::string& text) {
+        try {
+            BuildWith(templates, text);
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
     TestWorld t;
+    std::shared_ptr<Assets> memoryAssets_;
 };
 
 TEST_F(SceneFile, ReadsEveryFieldKindAndResolvesReferencesInAnyOrder) {
@@ -175,6 +194,20 @@ TEST_F(SceneFile, ErrorsNameTheFileTheObjectAndTheField) {
         {"{ \"objects\": [ { \"name\": \"A\",\n  \"active\": tru } ] }", "test.json:2:16: syntax error while parsing value"},
         {R"({ "things": [] })", "test.json: unknown key \"things\" at the top level"},
         {R"({ "objects": [ { "name": "A", "position": [1E761, 0] } ] })", "test.json: number overflow parsing '1E761'"},
+        {R"({ "objects": [ { "name": "A", "position": [0, 1e39] } ] })",
+         "test.json: object \"A\": \"position\": the number 1e+39 is out of range for a float"},
+        {R"({ "objects": [ { "name": "A", "scale": -1e39 } ] })",
+         "test.json: object \"A\": \"scale\": the number -1e+39 is out of range for a float"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "speed": 1e39 } ] } ] })",
+         "test.json: object \"A\": Gadget.speed: the number 1e+39 is out of range for a float"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "offset": [0, 0, 3e38], "tint": [1, 1, 1, 4e38] } ] } ] })",
+         "test.json: object \"A\": Gadget.tint: the number 4e+38 is out of range for a float"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 2147483648 } ] } ] })",
+         "test.json: object \"A\": Gadget.needed: the number 2147483648 is out of range for a whole number (int32)"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "count": 18446744073709551615 } ] } ] })",
+         "test.json: object \"A\": Gadget.count: the number 18446744073709551615 is out of range for a whole number (int32)"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "layers": [ { "speed": 1e39 } ] } ] } ] })",
+         "test.json: object \"A\": Gadget.layers: the number 1e+39 is out of range for a float"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.text);
@@ -204,6 +237,82 @@ TEST_F(SceneFile, TemplateInstancesInAFileAreReachableThroughTheirPath) {
     auto* inner = built[0]->GetComponent<Gadget>();
     ASSERT_TRUE(inner && inner->target);
     EXPECT_EQ(inner->target.Get(), g->target.Get());
+}
+
+TEST_F(SceneFile, AnInstancesComponentEntrySetsFieldsOnTheTemplatesComponentOfThatType) {
+    const std::map<std::string, std::string> templates = {
+        {"tile", R"({ "objects": [ { "name": "Tile", "children": [
+            { "name": "Icon", "components": [ { "type": "Gadget", "needed": 1, "title": "plain", "speed": 3 } ] } ] } ] })"}};
+    auto built = BuildWith(templates, R"({ "objects": [
+        { "name": "Other" },
+        { "template": "tile", "name": "Tile3",
+          "components": [ { "type": "Gadget", "title": "cow", "enabled": false, "target": "Other" },
+                          { "type": "Gadget", "add": true, "needed": 2 },
+                          { "type": "BoxCollider2D" } ] } ] })");
+    SceneObject& tile = *built[1];
+    auto* icon = tile.FindChild("Icon")->GetComponent<Gadget>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(tile.FindChild("Icon")->GetComponents<Gadget>().size(), 1u);
+    EXPECT_EQ(icon->title, "cow");
+    EXPECT_EQ(icon->speed, 3.0f);  // what the entry does not set stays the template's
+    EXPECT_EQ(icon->needed, 1);
+    EXPECT_FALSE(icon->Enabled());
+    EXPECT_EQ(icon->target.Get(), built[0]);  // resolved in the instance's file
+    // "add" and a type the template lacks add to the instance's root.
+    auto added = tile.GetComponents<Gadget>();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->needed, 2);
+    EXPECT_NE(tile.GetComponent<BoxCollider2D>(), nullptr);
+}
+
+TEST_F(SceneFile, TemplateErrorsAreOneLineAndNameTheirCause) {
+    auto nested = [](int depth, const std::string& innermost) {
+        std::string text;
+        for (int i = 0; i < depth - 1; ++i) text += R"({ "name": "N", "children": [ )";
+        text += innermost;
+        for (int i = 0; i < depth - 1; ++i) text += " ] }";
+        return text;
+    };
+    const std::map<std::string, std::string> templates = {
+        {"pair", R"({ "objects": [ { "name": "Pair", "components": [ { "type": "Gadget", "needed": 1 } ],
+                     "children": [ { "name": "B", "components": [ { "type": "Gadget", "needed": 1 } ] } ] } ] })"},
+        {"self", R"({ "objects": [ { "name": "S", "children": [ { "template": "self" } ] } ] })"},
+        {"a", R"({ "objects": [ { "name": "A", "children": [ { "template": "b" } ] } ] })"},
+        {"b", R"({ "objects": [ { "template": "a", "name": "B" } ] })"},
+        {"deep", R"({ "objects": [ )" + nested(600, R"({ "name": "Leaf" })") + " ] }"},
+    };
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {R"({ "objects": [ { "template": "pair", "name": "P", "components": [ { "type": "Gadget", "count": 2 } ] } ] })",
+         "test.json: object \"P\": Gadget: the template \"pair\" has more than one Gadget, on \"Pair\" and on "
+         "\"Pair/B\", so it is unclear which one to set"},
+        {R"({ "objects": [ { "template": "self", "name": "X" } ] })",
+         "mem/templates/self.json: object \"S/#0\": templates that contain each other: mem/templates/self.json -> "
+         "mem/templates/self.json"},
+        {R"({ "objects": [ { "template": "a" } ] })",
+         "mem/templates/b.json: object \"#0\": templates that contain each other: mem/templates/a.json -> "
+         "mem/templates/b.json -> mem/templates/a.json"},
+        {R"({ "objects": [ )" + nested(1001, R"({ "name": "Leaf" })") + " ] }",
+         "test.json: object \"" + [] { std::string p = "N"; for (int i = 0; i < 999; ++i) p += "/N"; return p; }() +
+             "/#0\": objects are nested more than 1000 deep"},
+        {R"({ "objects": [ )" + nested(402, R"({ "template": "deep" })") + " ] }",
+         "mem/templates/deep.json: object \""},
+        {R"({ "objects": [ )" + nested(15000, R"({ "name": "Leaf" })") + " ] }",
+         "test.json:1:"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ErrorWith(templates, c.text);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error.substr(0, 300) << "\nwanted: " << c.error.substr(0, 300);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+    EXPECT_NE(ErrorWith(templates, cases[4].text).find(": objects are nested more than 1000 deep"), std::string::npos);
+    EXPECT_NE(ErrorWith(templates, cases[5].text).find("nested more than 4096 deep"), std::string::npos);
+    // At the limit itself, through a template too, the scene builds.
+    EXPECT_EQ(ErrorWith(templates, R"({ "objects": [ )" + nested(1000, R"({ "name": "Leaf" })") + " ] }"), "no error");
+    EXPECT_EQ(ErrorWith(templates, R"({ "objects": [ )" + nested(401, R"({ "template": "deep" })") + " ] }"), "no error");
 }
 
 TEST_F(SceneFile, DumpWritesFieldsByNamePathAndAssetName) {

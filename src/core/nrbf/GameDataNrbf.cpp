@@ -1,6 +1,5 @@
 #include "core/nrbf/GameDataNrbf.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "core/nrbf/NrbfError.h"
 #include "core/nrbf/NrbfReader.h"
 #include "core/nrbf/NrbfWriter.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 
@@ -74,16 +74,6 @@ void Take(std::optional<NrbfValue>& v, size_t member, std::string& out) {
     out = std::move(v->text);
 }
 
-// A foreign class name for a one-line message: control characters shown as "?", and a long
-// name cut at a character boundary.
-std::string Quoted(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; }, '?');
-    if (name.size() <= kMaxNameInMessage) return "\"" + name + "\"";
-    size_t end = kMaxNameInMessage;
-    while (end > 0 && (static_cast<uint8_t>(name[end]) & 0xC0) == 0x80) --end;
-    return "\"" + name.substr(0, end) + "...\"";
-}
-
 }  // namespace
 
 std::vector<uint8_t> GameDataNrbf::Write(const GameData& data, std::string_view libraryName) {
@@ -101,7 +91,7 @@ std::vector<uint8_t> GameDataNrbf::Write(const GameData& data, std::string_view 
 
 GameData GameDataNrbf::Read(std::span<const uint8_t> bytes) {
     NrbfRoot root = NrbfReader::ReadRoot(bytes, kMemberNames);
-    if (root.className != kClassName) throw NrbfError("the root object is a " + Quoted(root.className) + ", not a GameData");
+    if (root.className != kClassName) throw NrbfError("the root object is a " + Quoted(root.className, kMaxNameInMessage) + ", not a GameData");
     GameData data;
     Take(root.members[kTimesPlayed], kTimesPlayed, data.timesPlayed);
     Take(root.members[kIsRateUs], kIsRateUs, data.isRateUs);

@@ -5,7 +5,7 @@
 #include "core/nrbf/NrbfCursor.h"
 #include "core/nrbf/NrbfError.h"
 #include "core/nrbf/NrbfFormat.h"
-#include "core/nrbf/ValidUtf8.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 
@@ -111,15 +111,6 @@ size_t FixedSize(NrbfPrimitiveType type) {
         case NrbfPrimitiveType::String: break;
     }
     return 0;
-}
-
-// Continuation bytes after a UTF-8 lead byte, or -1 for a byte that cannot lead.
-int Utf8Continuations(uint8_t lead) {
-    if (lead < 0x80) return 0;
-    if (lead >= 0xC2 && lead <= 0xDF) return 1;
-    if (lead >= 0xE0 && lead <= 0xEF) return 2;
-    if (lead >= 0xF0 && lead <= 0xF4) return 3;
-    return -1;
 }
 
 class StreamParser {
@@ -248,10 +239,17 @@ private:
 
     // A Char is stored as its UTF-8 bytes.
     void SkipUtf8Char() {
-        int continuations = Utf8Continuations(in_.Byte());
-        if (continuations < 0) in_.FailAt(in_.Offset() - 1, "a Char that is not UTF-8");
-        for (int i = 0; i < continuations; ++i)
-            if ((in_.Byte() & 0xC0) != 0x80) in_.FailAt(in_.Offset() - 1, "a Char that is not UTF-8");
+        const size_t at = in_.Offset();
+        std::span<const uint8_t> bytes = in_.Bytes();
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (at == text.size()) in_.Skip(1);  // fails: the stream ends too soon
+        size_t prefix = 0;
+        size_t length = Utf8SequenceLength(text, at, prefix);
+        if (length == 0) {
+            if (at + prefix == text.size()) in_.Skip(prefix + 1);  // cut short by the stream's end
+            in_.FailAt(at, "a Char that is not UTF-8");
+        }
+        in_.Skip(length);
     }
 
     // --- classes ----------------------------------------------------------------------

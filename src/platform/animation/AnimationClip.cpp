@@ -148,7 +148,7 @@ std::optional<OperationArg> ReadArgument(const AnimationClip& clip, const Animat
     try {
         arg = op.parse(*event.argument, ctx);
     } catch (const SceneError& e) {
-        problem = std::string("cannot take the argument ") + event.argument->dump() + " (" + e.what() + ")";
+        problem = std::string("cannot take the argument ") + JsonShown(*event.argument) + " (" + e.what() + ")";
         return std::nullopt;
     }
     if (std::holds_alternative<std::shared_ptr<Ref<SceneObject>>>(arg)) {

@@ -1,19 +1,8 @@
 #include "platform/content/AssetFile.h"
 
-#include <climits>
-#include <cmath>
-
 #include "platform/content/Assets.h"
 
 namespace plimble {
-
-namespace {
-
-constexpr size_t kShownValueChars = 40;  // longer values are cut in messages
-
-}  // namespace
-
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 AssetFile::AssetFile(Assets& assets, const std::string& relative)
     : assets_(assets), path_(assets.PathOf(relative)) {
@@ -30,9 +19,7 @@ void AssetFile::Fail(const std::string& where, const std::string& what) const {
 }
 
 void AssetFile::Expected(const std::string& what, const Json& got, const std::string& where) const {
-    std::string shown = got.dump();
-    if (shown.size() > kShownValueChars) shown = shown.substr(0, kShownValueChars - 3) + "...";
-    Fail(where, "expected " + what + ", got " + JsonKind(got) + " " + shown);
+    Fail(where, ExpectedMessage(what, got));
 }
 
 void AssetFile::ExpectObject(const Json& j, const std::string& where,
@@ -60,17 +47,17 @@ const Json& AssetFile::Require(const Json& object, std::string_view key, const s
 }
 
 float AssetFile::Number(const Json& j, const std::string& where) const {
-    if (!j.is_number()) Expected("a number", j, where);
-    float v = j.get<float>();
-    if (!std::isfinite(v)) Fail(where, "the number " + j.dump() + " is out of range");
-    return v;
+    std::string problem;
+    std::optional<float> v = FloatFromJson(j, problem);
+    if (!v) Fail(where, problem);
+    return *v;
 }
 
 int AssetFile::Integer(const Json& j, const std::string& where) const {
-    if (!j.is_number_integer()) Expected("a whole number", j, where);
-    long long v = j.get<long long>();
-    if (v < INT_MIN || v > INT_MAX) Fail(where, "the number " + j.dump() + " is out of range");
-    return static_cast<int>(v);
+    std::string problem;
+    std::optional<int> v = IntFromJson(j, problem);
+    if (!v) Fail(where, problem);
+    return *v;
 }
 
 bool AssetFile::Bool(const Json& j, const std::string& where) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/core/Text.h"
 #include "platform/content/Json.h"
 
 namespace plimble {
@@ -52,8 +53,5 @@ private:
     std::string path_;
     Json root_;
 };
-
-// `"name"` in quotes, for error messages.
-std::string Quoted(std::string_view name);
 
 }  // namespace plimble

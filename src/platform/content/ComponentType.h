@@ -6,10 +6,13 @@
 //       type.Field("speed", &MoveObject::speed)          // default: the member initialiser
 //           .Field("layers", &MoveScene::layers, kRequired)
 //           .Property("isMoving", [](const MoveObject& m) { return Json(m.isMoving); })  // dump only
-//           .Operation("StartAgain", &MoveObject::StartAgain);
+//           .Operation("StartAgain", &MoveObject::StartAgain)
+//           .Check([](const MoveObject& m) { return m.speed < 0 ? "speed must be 0 or more" : ""; });
 //   }
 //
-// Loading, validation and the state dump all read this table. Types are listed in one
+// A check states what the component would refuse once running, so that --check-assets
+// finds it in the files first; it sees the component built, its references resolved, before
+// any lifecycle has run. Loading, validation and the state dump all read this table. Types are listed in one
 // registry (ComponentRegistry), in alphabetical order, with no self-registration.
 
 #include <functional>
@@ -63,6 +66,8 @@ public:
         Builder& Operation(std::string name, void (C::*fn)());
         template <class A>
         Builder& Operation(std::string name, void (C::*fn)(A));
+        template <class Fn>
+        Builder& Check(Fn check);
 
     private:
         ComponentType& type_;
@@ -73,6 +78,8 @@ public:
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // What the component would refuse at run time, or "" (see Check above); may be null.
+    std::function<std::string(const Component&)> check;
 
     [[nodiscard]] const FieldInfo* FindField(const std::string& n) const;
     [[nodiscard]] const OperationInfo* FindOperation(const std::string& n) const;
@@ -189,6 +196,13 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name
     op.parse = [](const Json& j, LoadContext& ctx) { return detail::ArgCodec<Arg>::Parse(j, ctx); };
     op.invoke = [fn](Component& c, const OperationArg& arg) { (static_cast<C&>(c).*fn)(detail::ArgCodec<Arg>::Get(arg)); };
     type_.operations.push_back(std::move(op));
+    return *this;
+}
+
+template <class C>
+template <class Fn>
+ComponentType::Builder<C>& ComponentType::Builder<C>::Check(Fn check) {
+    type_.check = [check](const Component& c) { return std::string(check(static_cast<const C&>(c))); };
     return *this;
 }
 

@@ -4,15 +4,20 @@ namespace plimble {
 
 namespace detail {
 
-void ExpectFailure(LoadContext& ctx, const char* expected, const Json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    ctx.Fail(std::string("expected ") + expected + ", got " + JsonKind(got) + " " + shown);
-}
+void ExpectFailure(LoadContext& ctx, const char* expected, const Json& got) { ctx.Fail(ExpectedMessage(expected, got)); }
 
 float ReadFloat(const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ExpectFailure(ctx, "a number", j);
-    return j.get<float>();
+    std::string problem;
+    std::optional<float> v = FloatFromJson(j, problem);
+    if (!v) ctx.Fail(problem);
+    return *v;
+}
+
+int ReadInt(const Json& j, LoadContext& ctx) {
+    std::string problem;
+    std::optional<int> v = IntFromJson(j, problem);
+    if (!v) ctx.Fail(problem);
+    return *v;
 }
 
 static void ReadFloats(const Json& j, float* out, size_t n, const char* expected, LoadContext& ctx) {

@@ -67,6 +67,7 @@ struct FieldCodec {
 namespace detail {
 [[noreturn]] void ExpectFailure(LoadContext& ctx, const char* expected, const Json& got);
 float ReadFloat(const Json& j, LoadContext& ctx);
+int ReadInt(const Json& j, LoadContext& ctx);
 }  // namespace detail
 
 template <>
@@ -80,12 +81,7 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
-    static void Read(const Json& j, int& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) detail::ExpectFailure(ctx, "a whole number", j);
-        long long v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("the number " + j.dump() + " is out of range");
-        out = static_cast<int>(v);
-    }
+    static void Read(const Json& j, int& out, LoadContext& ctx) { out = detail::ReadInt(j, ctx); }
     static Json Write(const int& v) { return v; }
 };
 
@@ -138,7 +134,7 @@ struct FieldCodec<E, std::enable_if_t<HasEnumNames<E>::value>> {
         }
         std::string names;
         for (const auto& [name, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
-        ctx.Fail("expected one of " + names + ", got " + j.dump());
+        ctx.Fail("expected one of " + names + ", got " + JsonShown(j));
     }
     static Json Write(const E& v) {
         for (const auto& [name, value] : EnumNames<E>::values)

@@ -2,33 +2,95 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+
+#include "platform/core/Text.h"
 
 namespace plimble {
 
+namespace {
+
+constexpr size_t kShownChars = 40;
+constexpr int kShownDepth = 3;
+
+// Counts nesting outside strings and comments; the position of the first list or object
+// past the limit, or npos.
+size_t FirstTooDeep(std::string_view text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string Position(std::string_view text, size_t end, const std::string& fileName) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < end && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return fileName + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+void AppendShown(const Json& value, std::string& out, int depth) {
+    if (out.size() > kShownChars) return;
+    if (!value.is_structured()) {
+        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    const bool isList = value.is_array();
+    out += isList ? '[' : '{';
+    if (depth >= kShownDepth && !value.empty()) {
+        out += "...";
+    } else {
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= kShownChars; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (!isList) out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+            AppendShown(*it, out, depth + 1);
+        }
+    }
+    out += isList ? ']' : '}';
+}
+
+}  // namespace
+
 Json ParseJsonText(std::string_view text, const std::string& fileName) {
+    if (size_t at = FirstTooDeep(text); at != std::string_view::npos)
+        throw JsonSyntaxError(Position(text, at, fileName) + ": lists and objects nested more than " +
+                              std::to_string(kMaxJsonDepth) + " deep");
     try {
         return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
-        // e.byte is the 1-based offset of the failure; turn it into line and column.
-        size_t line = 1, column = 1;
-        size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        // e.byte is the 1-based offset of the failure.
+        size_t end = e.byte > 0 ? e.byte - 1 : 0;
         std::string what = e.what();
         // The library's message reads "[json.exception.parse_error.101] parse error at line 2,
         // column 16: syntax error while parsing value - ..."; keep what follows the position.
         auto at = what.find("column ");
         auto cut = at == std::string::npos ? std::string::npos : what.find(": ", at);
         std::string reason = cut == std::string::npos ? what : what.substr(cut + 2);
-        throw JsonSyntaxError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                              ": " + reason);
+        throw JsonSyntaxError(Position(text, end, fileName) + ": " + reason);
     } catch (const Json::exception& e) {
         // Not a syntax error but a value the library cannot hold, such as a number beyond
         // any double ("1E761"); it gives no position.
@@ -59,6 +121,49 @@ std::string JsonKind(const Json& value) {
         case Json::value_t::object: return "an object";
         default: return "an unknown value";
     }
+}
+
+std::string JsonShown(const Json& value) {
+    std::string out;
+    AppendShown(value, out, 0);
+    if (out.size() <= kShownChars) return out;
+    return std::string(CutAtCharacter(out, kShownChars - 3)) + "...";
+}
+
+std::string ExpectedMessage(std::string_view what, const Json& got) {
+    return "expected " + std::string(what) + ", got " + JsonKind(got) + " " + JsonShown(got);
+}
+
+std::optional<float> FloatFromJson(const Json& value, std::string& problem) {
+    if (!value.is_number()) {
+        problem = ExpectedMessage("a number", value);
+        return std::nullopt;
+    }
+    // Integers of any size fit float's range; a double is checked before it is narrowed,
+    // since narrowing one beyond the range is undefined.
+    double d = value.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) {
+        problem = "the number " + JsonShown(value) + " is out of range for a float";
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
+std::optional<int> IntFromJson(const Json& value, std::string& problem) {
+    if (!value.is_number_integer()) {
+        problem = ExpectedMessage("a whole number", value);
+        return std::nullopt;
+    }
+    // An unsigned number past int64 must not be read as a negative one.
+    bool fits = value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                    : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                          value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) {
+        problem = "the number " + JsonShown(value) + " is out of range for a whole number (int32)";
+        return std::nullopt;
+    }
+    return static_cast<int>(value.get<int64_t>());
 }
 
 }  // namespace plimble

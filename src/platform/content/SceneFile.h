@@ -9,11 +9,28 @@
 //         "children": [ { "name": "Mary", "active": false } ] },
 //       { "template": "NextPanelPrefab", "name": "NextPanel", "active": false } ] }
 //
-// "rotation" is degrees about z, or [x, y, z] degrees. An object with "template" is an
-// instance of that template whose root takes the name, tag, activation and placement given
-// here; its "components" and "children" are added to the template's. A reference names an
-// object by its path from the file's top level ("Bus/Mary"), through template instances too.
-// A template file holds exactly one top-level object.
+// "rotation" is degrees about z, or [x, y, z] degrees. A reference names an object by its path
+// from the file's top level ("Bus/Mary"), through template instances too. A template file
+// holds exactly one top-level object. Every number is checked against the type it is read
+// into: a float must be finite and within float's range, an int within int32.
+//
+// An object with "template" is an instance of that template whose root takes the name, tag,
+// activation and placement given here. Each entry of its "components" sets fields on the
+// template's component of that type, wherever it stands in the template, and leaves the rest
+// of that component as the template has it:
+//
+//       { "template": "MenuTile", "name": "Tile3",
+//         "components": [ { "type": "SpriteRenderer", "sprite": "cow" },       // the tile's own
+//                         { "type": "SoundSource", "add": true, "clip": "moo" } ] }
+//
+// When the template has no component of the type, the entry adds one to the instance's root,
+// as it would to any object; "add": true adds one even when the template has one. A template
+// with two or more components of the type is an error naming two of their objects, since
+// which one to set would be a guess. The instance's "children" are added to the template's.
+//
+// Objects nest at most kMaxObjectNesting deep, counting through template instances, and a
+// template that contains itself, directly or through others, is an error naming the chain of
+// files; the JSON text itself nests at most kMaxJsonDepth deep.
 //
 // Building is two-phase: every object of the file is created and every field set, then the
 // references are resolved; only then do the objects go live. Any problem is a SceneError
@@ -33,6 +50,8 @@ class Assets;
 class SceneObject;
 class World;
 
+constexpr int kMaxObjectNesting = 1000;
+
 // A parsed scene or template file.
 struct SceneFileData {
     std::string file;  // for errors
@@ -45,6 +64,10 @@ std::shared_ptr<const SceneFileData> ParseSceneFile(const std::string& text, con
 // Builds the file's objects under `parent` (nullptr: as roots staged for activation) without
 // running any lifecycle. Returns the top-level objects. Throws SceneError.
 std::vector<SceneObject*> BuildSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);
+
+// Runs the component types' checks (see ComponentType::Builder::Check) over the built,
+// not yet live objects of `file` and their descendants; throws SceneError at the first problem.
+void CheckSceneObjects(const std::vector<SceneObject*>& roots, const std::string& file);
 
 // The same, then handed to the lifecycle at once (creation and enabling run before it returns).
 std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const SceneFileData& data, SceneObject* parent);

@@ -2,6 +2,12 @@
 // The game's log. Each line is "<game seconds, 3 decimals> <message>"; the message is
 // exactly what the component logged. Lines the engine adds about itself start with
 // "[engine] ", outside-world services use "[system] ", "[web] " and the like.
+//
+// A message often carries outside text (an object's name, a settings key, an address), so
+// every message, on the log and on the console alike, is made one line of well-formed UTF-8:
+// ill-formed bytes become U+FFFD, control characters are written out (a line break as \n,
+// see EscapeControls), and a message longer than kMaxMessageBytes is cut at a character
+// boundary and ends in kCutMarker. A message that needs none of this stands exactly as given.
 
 #include <cstdio>
 #include <functional>
@@ -15,6 +21,9 @@ class SceneObject;
 
 class Log {
 public:
+    static constexpr size_t kMaxMessageBytes = 4096;
+    static constexpr std::string_view kCutMarker = " [cut]";
+
     using Sink = std::function<void(const std::string& line)>;
 
     // Where lines go: a file, standard output, a test's buffer. Without a sink lines are kept
@@ -35,6 +44,8 @@ public:
     [[nodiscard]] const std::vector<std::string>& ConsoleLines() const { return consoleLines_; }
     void ClearLines() { lines_.clear(); }
     [[nodiscard]] static std::string FormatLine(double seconds, std::string_view message);
+    // The message as a log line carries it (see above).
+    [[nodiscard]] static std::string SafeMessage(std::string_view message);
 
 private:
     Sink sink_;

@@ -1,11 +1,35 @@
 #include "platform/services/Settings.h"
 
+#include "platform/core/Text.h"
+
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace plimble {
 
 namespace {
+
+// Every number, however deep, within float's range: the widest type a setting is read as.
+void RequireFloatRange(const Json& values, const std::string& fileName) {
+    std::vector<std::pair<const Json*, std::string>> pending{{&values, ""}};
+    while (!pending.empty()) {
+        auto [value, key] = std::move(pending.back());
+        pending.pop_back();
+        if (value->is_object()) {
+            for (const auto& [name, item] : value->items())
+                pending.emplace_back(&item, key.empty() ? name : key + "." + name);
+        } else if (value->is_array()) {
+            for (size_t i = 0; i < value->size(); ++i)
+                pending.emplace_back(&(*value)[i], key + "[" + std::to_string(i) + "]");
+        } else if (value->is_number()) {
+            std::string problem;
+            if (!FloatFromJson(*value, problem))
+                throw SettingsError(fileName + ": key " + Quoted(key) + ": " + problem);
+        }
+    }
+}
 
 Json ParseObject(const std::string& text, const std::string& fileName) {
     Json parsed;
@@ -16,6 +40,7 @@ Json ParseObject(const std::string& text, const std::string& fileName) {
     }
     if (!parsed.is_object())
         throw SettingsError(fileName + ": settings must be one JSON object, not " + JsonKind(parsed));
+    RequireFloatRange(parsed, fileName);
     return parsed;
 }
 
@@ -80,14 +105,25 @@ std::string Settings::GetString(const std::string& key) const {
 }
 
 float Settings::GetFloat(const std::string& key) const {
-    return Require(values_, key, &Json::is_number, "a number").get<float>();
+    const Json& value = Require(values_, key, &Json::is_number, "a number");
+    std::string problem;
+    std::optional<float> v = FloatFromJson(value, problem);
+    if (!v) throw SettingsError("settings: key " + Quoted(key) + ": " + problem);
+    return *v;
 }
 
 int Settings::GetInt(const std::string& key) const {
-    double value = Require(values_, key, &Json::is_number, "a number").get<double>();
-    constexpr double kLowest = std::numeric_limits<int>::lowest();
-    constexpr double kHighest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::lround(std::fmin(std::fmax(value, kLowest), kHighest)));
+    const Json& value = Require(values_, key, &Json::is_number, "a number");
+    double rounded = std::round(value.get<double>());
+    if (!(rounded >= std::numeric_limits<int>::lowest() && rounded <= std::numeric_limits<int>::max()))
+        throw SettingsError("settings: key " + Quoted(key) + ": the number " + JsonShown(value) +
+                            " is out of range for a whole number (int32)");
+    return static_cast<int>(rounded);
+}
+
+std::string Settings::Shown(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string() : JsonShown(*it);
 }
 
 bool Settings::GetBool(const std::string& key) const {

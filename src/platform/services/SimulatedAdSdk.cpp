@@ -21,10 +21,10 @@ SimulatedAdSdkDef SimulatedAdSdkDef::FromSettings(const Settings& settings) {
     def.isChildDirected = settings.GetBool("adsChildDirected");
     if (!std::isfinite(def.loadSeconds) || def.loadSeconds < 0)
         throw SettingsError("settings: adsSimulatedLoadSeconds must be 0 or more seconds, not " +
-                            std::to_string(def.loadSeconds));
+                            settings.Shown("adsSimulatedLoadSeconds"));
     if (!(def.fillRate >= 0 && def.fillRate <= 1))
         throw SettingsError("settings: adsSimulatedFillRate must be between 0 and 1, not " +
-                            std::to_string(def.fillRate));
+                            settings.Shown("adsSimulatedFillRate"));
     return def;
 }
 
