@@ -9,6 +9,7 @@
 #include "Game.h"
 #include "TestWorld.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerEventSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/content/ComponentType.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIRaycast.h"
 #include "platform/ui/UIRect.h"
 
 namespace plimble {
@@ -149,7 +149,7 @@ TEST_F(UI, HitTestFindsTheElementDrawnOnTop) {
 
     const auto expectHits = [&](const char* step, std::vector<std::pair<Vector2, const char*>> hits) {
         for (const auto& [point, name] : hits) {
-            SceneObject* hit = UIRaycast::HitTest(t.world(), point);
+            SceneObject* hit = t->Pointer().HitTest(point);
             EXPECT_EQ(hit ? hit->Name() : "nothing", name) << step << ": at " << point.x << ", " << point.y;
         }
     };
