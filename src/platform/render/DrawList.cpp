@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -85,26 +87,36 @@ void DrawList::Build(World& world, Contents contents) {
         for (const auto& component : object.Components()) {
             Component* c = component.get();
             if (!c->IsAlive()) continue;
-            if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-                if (!drawer) drawer = sprite;
-                if (wantsAll && sprite->IsActiveAndEnabled() && sprite->sprite)
-                    items_.push_back({DrawKind::Sprite, sprite, {}, 1, parent.isClipped, parent.clip,
-                                      sprite->SortingLayerIndex(), sprite->sortingOrder});
-            } else if (auto* collider = dynamic_cast<Collider2D*>(c)) {
-                if (collider->IsActiveAndEnabled()) items_.push_back({DrawKind::Collider, collider, {}, 1, parent.isClipped, parent.clip});
-            } else if (!wantsAll) {
-                continue;
-            } else if (auto* burst = dynamic_cast<ParticleBurst*>(c)) {
-                if (burst->IsActiveAndEnabled() && burst->IsPlaying())
-                    items_.push_back({DrawKind::Particles, burst, {}, 1, parent.isClipped, parent.clip,
-                                      LayerOf(burst->sortingLayerName), burst->sortingOrder});
-            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-                if (!firstCanvas) firstCanvas = canvas;
-                if (!drawingCanvas && canvas->IsActiveAndEnabled()) drawingCanvas = canvas;
-            } else if (auto* uiRect = dynamic_cast<UIRect*>(c)) {
-                if (!rect) rect = uiRect;
-            } else if (dynamic_cast<ClipRect*>(c)) {
-                clips = clips || c->IsActiveAndEnabled();
+            switch (RoleOf(*c)) {
+                case Role::Sprite: {
+                    auto* sprite = static_cast<SpriteRenderer*>(c);
+                    if (!drawer) drawer = sprite;
+                    if (wantsAll && sprite->IsActiveAndEnabled() && sprite->sprite)
+                        items_.push_back({DrawKind::Sprite, sprite, {}, 1, parent.isClipped, parent.clip,
+                                          sprite->SortingLayerIndex(), sprite->sortingOrder});
+                    break;
+                }
+                case Role::Collider:
+                    if (c->IsActiveAndEnabled()) items_.push_back({DrawKind::Collider, c, {}, 1, parent.isClipped, parent.clip});
+                    break;
+                case Role::Particles: {
+                    auto* burst = static_cast<ParticleBurst*>(c);
+                    if (wantsAll && burst->IsActiveAndEnabled() && burst->IsPlaying())
+                        items_.push_back({DrawKind::Particles, burst, {}, 1, parent.isClipped, parent.clip,
+                                          LayerOf(burst->sortingLayerName), burst->sortingOrder});
+                    break;
+                }
+                case Role::Canvas:
+                    if (!firstCanvas) firstCanvas = static_cast<Canvas*>(c);
+                    if (!drawingCanvas && c->IsActiveAndEnabled()) drawingCanvas = static_cast<Canvas*>(c);
+                    break;
+                case Role::Rect:
+                    if (!rect) rect = static_cast<UIRect*>(c);
+                    break;
+                case Role::Clip: clips = clips || c->IsActiveAndEnabled(); break;
+                case Role::Image:
+                case Role::Text:
+                case Role::None: break;
             }
         }
         for (size_t i = firstItem; i < items_.size(); ++i) {
@@ -128,10 +140,9 @@ void DrawList::Build(World& world, Contents contents) {
                     for (const auto& component : object.Components()) {
                         Component* c = component.get();
                         if (!c->IsActiveAndEnabled()) continue;
-                        DrawKind kind;
-                        if (dynamic_cast<Image*>(c)) kind = DrawKind::Image;
-                        else if (dynamic_cast<Text*>(c)) kind = DrawKind::Text;
-                        else continue;
+                        const Role role = RoleOf(*c);
+                        if (role != Role::Image && role != Role::Text) continue;
+                        const DrawKind kind = role == Role::Image ? DrawKind::Image : DrawKind::Text;
                         uiItems_.push_back({kind, c, self.layout, scale, parent.isClipped, parent.clip,
                                             canvases_[parent.canvas].sortingOrder, parent.canvas});
                     }
@@ -150,16 +161,47 @@ void DrawList::Build(World& world, Contents contents) {
         }
     }
 
-    // Collected in tree order, so a stable sort leaves tree order within equal keys.
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.order < b.order;
-    });
-    std::stable_sort(uiItems_.begin(), uiItems_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.order < b.order;
-    });
+    SortByKey(items_);
+    SortByKey(uiItems_);
     items_.insert(items_.end(), uiItems_.begin(), uiItems_.end());
+}
+
+DrawList::Role DrawList::RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, role] : roles_)
+        if (known == type) return role;
+    Role role = Role::None;
+    if (dynamic_cast<const SpriteRenderer*>(&component)) role = Role::Sprite;
+    else if (dynamic_cast<const Collider2D*>(&component)) role = Role::Collider;
+    else if (dynamic_cast<const ParticleBurst*>(&component)) role = Role::Particles;
+    else if (dynamic_cast<const Canvas*>(&component)) role = Role::Canvas;
+    else if (dynamic_cast<const UIRect*>(&component)) role = Role::Rect;
+    else if (dynamic_cast<const ClipRect*>(&component)) role = Role::Clip;
+    else if (dynamic_cast<const Image*>(&component)) role = Role::Image;
+    else if (dynamic_cast<const Text*>(&component)) role = Role::Text;
+    roles_.emplace_back(type, role);
+    return role;
+}
+
+void DrawList::SortByKey(std::vector<DrawItem>& items) {
+    // Layer and order in one number that sorts as the pair does. Sorting these with the
+    // items' places and then moving each item once is much cheaper than sorting the items.
+    const auto keyOf = [](const DrawItem& item) {
+        const auto biased = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) ^ 0x80000000u); };
+        return biased(item.layer) << 32 | biased(item.order);
+    };
+    keys_.clear();
+    bool isSorted = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        keys_.push_back({keyOf(items[i]), static_cast<uint32_t>(i)});
+        isSorted = isSorted && (i == 0 || keys_[i - 1].key <= keys_[i].key);
+    }
+    if (isSorted) return;
+    // Stable: items come in tree order, which breaks ties.
+    std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
+    sorted_.clear();
+    for (const SortKey& key : keys_) sorted_.push_back(items[key.place]);
+    items.swap(sorted_);
 }
 
 SceneObject* DrawList::HitTest(Vector2 screenPoint, const SceneObject* lookPast) const {

@@ -17,6 +17,9 @@
 //
 // The list points into the World: build it again once anything may have changed.
 
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -77,8 +80,21 @@ private:
         Rect clip;
     };
 
+    struct SortKey {
+        uint64_t key;    // layer, then order
+        uint32_t place;  // in the list as collected
+    };
+    // What the list makes of a component, found once per type, not by casts on every frame.
+    enum class Role { None, Sprite, Collider, Particles, Canvas, Rect, Clip, Image, Text };
+    Role RoleOf(const Component& component);
+    // By layer and order, keeping tree order among equals.
+    void SortByKey(std::vector<DrawItem>& items);
+
     std::vector<DrawItem> items_;
     std::vector<DrawItem> uiItems_;
+    std::vector<DrawItem> sorted_;
+    std::vector<SortKey> keys_;
+    std::vector<std::pair<const std::type_info*, Role>> roles_;
     std::vector<CanvasEntry> canvases_;
     std::vector<Frame> stack_;
     const Camera* camera_ = nullptr;
