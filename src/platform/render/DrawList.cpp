@@ -184,23 +184,43 @@ DrawList::Role DrawList::RoleOf(const Component& component) {
 }
 
 void DrawList::SortByKey(std::vector<DrawItem>& items) {
-    // Layer and order in one number that sorts as the pair does. Sorting these with the
-    // items' places and then moving each item once is much cheaper than sorting the items.
+    // Layer and order in one number that sorts as the pair does.
     const auto keyOf = [](const DrawItem& item) {
         const auto biased = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) ^ 0x80000000u); };
         return biased(item.layer) << 32 | biased(item.order);
     };
-    keys_.clear();
+    // A scene uses few distinct keys: count the items of each and place every item once, in
+    // tree order within its key. With many keys, a stable sort of the keys does the same.
+    constexpr size_t kMaxBuckets = 64;
+    buckets_.clear();
     bool isSorted = true;
-    for (size_t i = 0; i < items.size(); ++i) {
-        keys_.push_back({keyOf(items[i]), static_cast<uint32_t>(i)});
-        isSorted = isSorted && (i == 0 || keys_[i - 1].key <= keys_[i].key);
+    uint64_t previous = 0;
+    for (size_t i = 0; i < items.size() && buckets_.size() <= kMaxBuckets; ++i) {
+        const uint64_t key = keyOf(items[i]);
+        isSorted = isSorted && (i == 0 || previous <= key);
+        previous = key;
+        auto at = std::lower_bound(buckets_.begin(), buckets_.end(), key,
+                                   [](const Bucket& bucket, uint64_t k) { return bucket.key < k; });
+        if (at == buckets_.end() || at->key != key) at = buckets_.insert(at, {key, 0});
+        ++at->start;
     }
-    if (isSorted) return;
-    // Stable: items come in tree order, which breaks ties.
-    std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
-    sorted_.clear();
-    for (const SortKey& key : keys_) sorted_.push_back(items[key.place]);
+    if (isSorted && buckets_.size() <= kMaxBuckets) return;
+    sorted_.resize(items.size());
+    if (buckets_.size() <= kMaxBuckets) {
+        uint32_t start = 0;
+        for (Bucket& bucket : buckets_) start += std::exchange(bucket.start, start);
+        for (DrawItem& item : items) {
+            const uint64_t key = keyOf(item);
+            auto at = std::lower_bound(buckets_.begin(), buckets_.end(), key,
+                                       [](const Bucket& bucket, uint64_t k) { return bucket.key < k; });
+            sorted_[at->start++] = item;
+        }
+    } else {
+        keys_.clear();
+        for (size_t i = 0; i < items.size(); ++i) keys_.push_back({keyOf(items[i]), static_cast<uint32_t>(i)});
+        std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& x, const SortKey& y) { return x.key < y.key; });
+        for (size_t i = 0; i < keys_.size(); ++i) sorted_[i] = items[keys_[i].place];
+    }
     items.swap(sorted_);
 }
 

@@ -84,6 +84,10 @@ private:
         uint64_t key;    // layer, then order
         uint32_t place;  // in the list as collected
     };
+    struct Bucket {
+        uint64_t key;
+        uint32_t start;  // items of the key while counting; then where the next one goes
+    };
     // What the list makes of a component, found once per type, not by casts on every frame.
     enum class Role { None, Sprite, Collider, Particles, Canvas, Rect, Clip, Image, Text };
     Role RoleOf(const Component& component);
@@ -94,6 +98,7 @@ private:
     std::vector<DrawItem> uiItems_;
     std::vector<DrawItem> sorted_;
     std::vector<SortKey> keys_;
+    std::vector<Bucket> buckets_;
     std::vector<std::pair<const std::type_info*, Role>> roles_;
     std::vector<CanvasEntry> canvases_;
     std::vector<Frame> stack_;
