@@ -4,20 +4,15 @@
 #include <cmath>
 
 #include "desktop/ScreenNotice.h"
-#include "platform/render/Camera.h"
-#include "platform/input/Input.h"
-#include "platform/render/ParticleBurst.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/SortingLayers.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Services.h"
 #include "platform/services/SimulatedAdSdk.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIRect.h"
 
 namespace plimble {
 
@@ -78,11 +73,6 @@ bool IsOffTarget(const ScreenCorners& corners, int width, int height) {
     return maxX < 0 || maxY < 0 || minX > static_cast<float>(width) || minY > static_cast<float>(height);
 }
 
-int LayerOf(const std::string& name) {
-    int index = SortingLayerIndex(name);
-    return index >= 0 ? index : SortingLayerIndex("Default");
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, std::string fontFile)
@@ -93,17 +83,12 @@ void SceneRenderer::Draw(World& world, ScreenNotice* notice) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    Camera* camera = Camera::Main(world);
+    list_.Build(world);
+    const Camera* camera = list_.MainCamera();
     const SDL_Color background = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
-    if (camera) DrawWorld(world, *camera);
-
-    std::vector<Canvas*> canvases = world.FindComponents<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (const Canvas* canvas : canvases)
-        if (canvas->IsActiveAndEnabled()) DrawCanvas(*canvas);
+    DrawItems(camera);
 
     DrawBanners(world);
     if (notice)
@@ -115,31 +100,35 @@ void SceneRenderer::Draw(World& world, ScreenNotice* notice) {
     text_.EndFrame();
 }
 
-void SceneRenderer::DrawWorld(World& world, const Camera& camera) {
-    items_.clear();
-    int treeIndex = 0;
-    world.ForEachObject([&](SceneObject& object) {
-        ++treeIndex;
-        if (!object.ActiveInHierarchy()) return;
-        for (const auto& component : object.Components()) {
-            if (!component->IsActiveAndEnabled()) continue;
-            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-                if (sprite->sprite) items_.push_back({sprite->SortingLayerIndex(), sprite->sortingOrder, treeIndex, sprite, nullptr});
-            } else if (const auto* burst = dynamic_cast<const ParticleBurst*>(component.get())) {
-                if (burst->IsPlaying()) items_.push_back({LayerOf(burst->sortingLayerName), burst->sortingOrder, treeIndex, nullptr, burst});
+void SceneRenderer::DrawItems(const Camera* camera) {
+    const Rect* clip = nullptr;  // the clip set on the renderer
+    for (const DrawItem& item : list_.Items()) {
+        if (item.IsWorld() && !camera) continue;
+        if (item.kind == DrawKind::Collider) continue;
+        const Rect* wanted = item.isClipped ? &item.clip : nullptr;
+        if (wanted && (wanted->width <= 0 || wanted->height <= 0)) continue;
+        if (wanted ? !clip || !(*clip == *wanted) : clip != nullptr) {
+            if (wanted) {
+                const SDL_FRect box = ToTarget(*wanted, height_);
+                const SDL_Rect pixels{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+                                      static_cast<int>(box.h)};
+                SDL_RenderSetClipRect(renderer_, &pixels);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
             }
+            clip = wanted;
         }
-    });
-    // Tree order is unique per object; a sprite and a burst on one object keep component order.
-    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.treeIndex < b.treeIndex;
-    });
-    for (const WorldItem& item : items_) {
-        if (item.sprite) DrawSprite(*item.sprite, camera);
-        else DrawParticles(*item.burst, camera);
+        switch (item.kind) {
+            case DrawKind::Sprite: DrawSprite(static_cast<const SpriteRenderer&>(*item.component), *camera); break;
+            case DrawKind::Particles: DrawParticles(static_cast<const ParticleBurst&>(*item.component), *camera); break;
+            case DrawKind::Image: DrawImage(static_cast<const Image&>(*item.component), ToTarget(item.screenRect, height_)); break;
+            case DrawKind::Text:
+                DrawText(static_cast<const Text&>(*item.component), ToTarget(item.screenRect, height_), item.uiScale);
+                break;
+            case DrawKind::Collider: break;
+        }
     }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
@@ -244,29 +233,6 @@ void SceneRenderer::DrawParticles(const ParticleBurst& burst, const Camera& came
         SDL_RenderCopyF(renderer_, texture, sourcePtr, &target);
         ++stats_.particles;
     }
-}
-
-void SceneRenderer::DrawCanvas(const Canvas& canvas) {
-    const SceneObject& root = canvas.Object();
-    for (size_t i = 0; i < root.ChildCount(); ++i) DrawUiObject(*root.Child(i), canvas);
-}
-
-void SceneRenderer::DrawUiObject(const SceneObject& object, const Canvas& canvas) {
-    if (!object.ActiveInHierarchy()) return;
-    // A canvas inside a canvas draws on its own, in its own sorting order.
-    if (object.GetComponent<Canvas>()) return;
-    const auto* rect = object.GetComponent<UIRect>();
-    if (rect && rect->IsActiveAndEnabled()) {
-        const SDL_FRect box = ToTarget(rect->ScreenRect(), height_);
-        if (box.w > 0 && box.h > 0) {
-            for (const auto& component : object.Components()) {
-                if (!component->IsActiveAndEnabled()) continue;
-                if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, box);
-                else if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, box, canvas.ScaleFactor());
-            }
-        }
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) DrawUiObject(*object.Child(i), canvas);
 }
 
 void SceneRenderer::DrawImage(const Image& image, const SDL_FRect& box) {

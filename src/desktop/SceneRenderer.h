@@ -1,8 +1,9 @@
 #pragma once
-// Draws what the player sees of a World on an SDL renderer: the world's sprites and particle
-// bursts through the main camera, back to front by sorting layer, then sorting order, then
-// tree order; then the UI canvases by their sortingOrder; then the placeholder of a shown ad
-// banner and the on-screen notice. The same code draws the window and the screenshots.
+// Draws what the player sees of a World on an SDL renderer: the frame's draw list back to
+// front (the world's sprites and particle bursts through the main camera, then the UI; see
+// DrawList.h, whose order the touches follow too), each item cut to its clip; then the
+// placeholder of a shown ad banner and the on-screen notice. The same code draws the window
+// and the screenshots.
 //
 // A sprite whose transform keeps it a rectangle (moved, scaled, turned about z, mirrored by a
 // half turn) is one texture copy; only a sheared or foreshortened one is drawn as geometry,
@@ -17,15 +18,14 @@
 #include "desktop/TextRenderer.h"
 #include "desktop/TextureCache.h"
 #include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace plimble {
 
 class Camera;
-class Canvas;
 class Image;
 class ParticleBurst;
 class ScreenNotice;
-class SceneObject;
 class SpriteRenderer;
 class Text;
 class World;
@@ -62,18 +62,11 @@ public:
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
 
 private:
-    struct WorldItem {
-        int layer, order, treeIndex;
-        const SpriteRenderer* sprite;
-        const ParticleBurst* burst;
-    };
-
-    void DrawWorld(World& world, const Camera& camera);
+    // World items only with a camera.
+    void DrawItems(const Camera* camera);
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
     void DrawSheared(const SpriteRenderer& renderer, const SpritePicture& picture, const ScreenCorners& corners);
     void DrawParticles(const ParticleBurst& burst, const Camera& camera);
-    void DrawCanvas(const Canvas& canvas);
-    void DrawUiObject(const SceneObject& object, const Canvas& canvas);
     // `box` is the element's rectangle on the target; `scale` the canvas's pixels per reference pixel.
     void DrawImage(const Image& image, const SDL_FRect& box);
     void DrawText(const Text& text, const SDL_FRect& box, float scale);
@@ -86,7 +79,7 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextRenderer text_;
-    std::vector<WorldItem> items_;  // reused from frame to frame
+    DrawList list_;  // reused from frame to frame
     DrawStats stats_;
     int width_ = 0;   // pixels of the target
     int height_ = 0;

@@ -187,6 +187,24 @@ TEST_F(Runner, ADumpTimedAfterTheEndSaysItHoldsTheLastState) {
     EXPECT_EQ(Json::parse(Read(Path("late.json")))["time"], 1.0);
 }
 
+TEST_F(Runner, ATapOnAButtonThatIsNotDrawnPressesNothing) {
+    // On 320 x 200 pixels the hidden button fills the left third, the drawn one the right third.
+    Write("taps.txt", "1.0 tap 53 100\n1.5 tap 267 100\n");
+    auto [code, err] = Run({"--headless", "--seconds", "2", "--size", "320x200", "--scene-file",
+                            PLIMBLE_TEST_FIXTURES "/assets/scenes/draw_hidden_buttons.json", "--input", Path("taps.txt"),
+                            "--data-dir", Path("data"), "--log", Path("log.txt"), "--dump-state", "2:" + Path("state.json")});
+    ASSERT_EQ(code, 0) << err;
+    const auto isMoving = [](const Json& dump, const std::string& path) {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == path) return o["components"][0]["fields"]["isMoving"].get<bool>();
+        ADD_FAILURE() << "no " << path << " in the dump";
+        return false;
+    };
+    const Json dump = Json::parse(Read(Path("state.json")));
+    EXPECT_FALSE(isMoving(dump, "Mover"));
+    EXPECT_TRUE(isMoving(dump, "Control"));
+}
+
 TEST_F(Runner, TheGamesOwnAssetsPassTheCheck) {
     auto [code, err] = Run({"--check-assets"});
     EXPECT_EQ(code, 0) << err;

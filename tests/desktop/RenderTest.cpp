@@ -19,6 +19,9 @@
 #include "desktop/SoftwareTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/SpriteRenderer.h"
@@ -26,7 +29,9 @@
 #include "platform/content/Assets.h"
 #include "platform/services/Services.h"
 #include "platform/services/SimulatedAdSdk.h"
+#include "platform/ui/ClipRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace plimble {
 namespace {
@@ -210,31 +215,73 @@ TEST_F(Render, NothingIsDrawnForWhatIsSwitchedOff) {
     }
 }
 
-TEST_F(Render, DrawsBackToFrontByLayerThenOrderThenTreeOrder) {
-    Show("Red").GetTransform().localPosition = {0, 0, 0};  // Red comes before Blue in the tree
-    Show("Blue");
+TEST_F(Render, DrawsBackToFrontByLayerThenOrderThenTreeOrderAndATapReachesWhatIsOnTop) {
+    // Both with a collider over the whole sprite; depth decides nothing, for either.
+    SceneObject& red = Show("Red");
+    SceneObject& blue = Show("Blue");
+    red.AddComponent<BoxCollider2D>();  // Red comes before Blue in the tree
+    blue.AddComponent<BoxCollider2D>();
     struct Case {
         const char* redLayer;
         int redOrder;
+        float redZ;
         const char* blueLayer;
         int blueOrder;
         Rgb onTop;
     };
     const Case cases[] = {
-        {"Default", 0, "Default", 0, kBlue},       // the later in tree order
-        {"Default", 1, "Default", 0, kRed},        // the higher order
-        {"Foreground", -5, "Default", 10, kRed},   // the later layer, whatever the orders
-        {"Background", 10, "Default", 0, kBlue},
+        {"Default", 0, 0, "Default", 0, kBlue},       // the later in tree order
+        {"Default", 0, -5, "Default", 0, kBlue},      // however much nearer the camera the other is
+        {"Default", 1, 5, "Default", 0, kRed},        // the higher order
+        {"Foreground", -5, 0, "Default", 10, kRed},   // the later layer, whatever the orders
+        {"Background", 10, -5, "Default", 0, kBlue},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.redLayer << " " << c.redOrder << " / " << c.blueLayer << " " << c.blueOrder);
+        SCOPED_TRACE(::testing::Message() << c.redLayer << " " << c.redOrder << " z " << c.redZ << " / " << c.blueLayer
+                                          << " " << c.blueOrder);
+        red.GetTransform().localPosition = {0, 0, c.redZ};
         SpriteOf("Red").sortingLayerName = c.redLayer;
         SpriteOf("Red").sortingOrder = c.redOrder;
         SpriteOf("Blue").sortingLayerName = c.blueLayer;
         SpriteOf("Blue").sortingOrder = c.blueOrder;
         Draw();
         EXPECT_TRUE(Near(At(0, 0), c.onTop));
+        const SceneObject* tapped = t_->Pointer().HitTest({kWidth / 2.0f, kHeight / 2.0f});
+        EXPECT_EQ(tapped, c.onTop.r ? &red : &blue);
+        ASSERT_NE(Physics2D::OverlapPoint(t_.world(), {0, 0}), nullptr);
+        EXPECT_EQ(&Physics2D::OverlapPoint(t_.world(), {0, 0})->Object(), tapped);
     }
+}
+
+TEST_F(Render, AClipCutsOffWhatItsDescendantsDrawAndWhereTheyCanBeTapped) {
+    // A 200 x 100 viewport in the middle; the blue panel moved into it stretches 150 pixels
+    // past its right edge, and Red, a world sprite under it, sits across that edge too.
+    SceneObject& viewport = t_->CreateObject("Viewport", &Object("Canvas"));
+    viewport.AddComponent<UIRect>().size = {200, 100};
+    viewport.AddComponent<ClipRect>();
+    SceneObject& panel = Show("Canvas/Panel");
+    panel.SetParent(&viewport, false);
+    panel.GetComponent<UIRect>()->position = {150, 0};
+    SceneObject& red = Show("Red");
+    red.SetParent(&viewport, false);
+    red.GetTransform().localPosition = {1.3f, -0.8f, 0};  // pixels 448 to 508 across, 318 to 378 down
+    red.AddComponent<BoxCollider2D>();
+    Draw();
+    EXPECT_TRUE(Near(Pixel(480, 300), kBlue));
+    EXPECT_TRUE(Near(Pixel(520, 300), kBlack));   // past the viewport's right edge, at x 500
+    EXPECT_EQ(t_->Pointer().HitTest({480, 300}), &panel);
+    EXPECT_EQ(t_->Pointer().HitTest({520, 300}), nullptr);
+    panel.SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(480, 340), kRed));
+    EXPECT_TRUE(Near(Pixel(480, 360), kBlack));   // below the viewport's bottom edge, at y 350
+    EXPECT_EQ(t_->Pointer().HitTest({480, 260}), &red);
+    EXPECT_EQ(t_->Pointer().HitTest({480, 240}), nullptr);
+
+    viewport.GetComponent<ClipRect>()->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(480, 360), kRed));
+    EXPECT_EQ(t_->Pointer().HitTest({480, 240}), &red);
 }
 
 TEST_F(Render, UiImagesDrawOverTheWorldByCanvasOrder) {

@@ -124,10 +124,10 @@ protected:
     TestWorld t;
 };
 
-TEST_F(Physics2DPoint, OrdersHitsByLayerThenOrderThenNearerZThenLaterMade) {
+TEST_F(Physics2DPoint, OrdersHitsAsTheyAreDrawnByLayerThenOrderThenLaterMadeWhateverTheirDepth) {
     Add("NoRenderer", nullptr, 0, -5);  // the back of "Default", however near
-    Add("DefaultFar", "Default", 0, 0);
     Add("DefaultNear", "Default", 0, -1);
+    Add("DefaultFar", "Default", 0, 0);  // drawn over the nearer one, made before it
     Add("DefaultNearLater", "Default", 0, -1);
     Add("DefaultHigh", "Default", 3, 2);
     Add("Background", "Background", 100, -9);
@@ -135,8 +135,8 @@ TEST_F(Physics2DPoint, OrdersHitsByLayerThenOrderThenNearerZThenLaterMade) {
     Add("UnknownLayer", "draw_NoSuchLayer", 1, 0);  // counts as "Default"
     Add("Elsewhere", "UI", 0, 0).offset = {5, 5};
     EXPECT_EQ(NamesAt({0.1f, 0.1f}),
-              (std::vector<std::string>{"Foreground", "DefaultHigh", "UnknownLayer", "DefaultNearLater", "DefaultNear",
-                                        "DefaultFar", "NoRenderer", "Background"}));
+              (std::vector<std::string>{"Foreground", "DefaultHigh", "UnknownLayer", "DefaultNearLater", "DefaultFar",
+                                        "DefaultNear", "NoRenderer", "Background"}));
     ASSERT_NE(Physics2D::OverlapPoint(t.world(), {0.1f, 0.1f}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint(t.world(), {0.1f, 0.1f})->Object().Name(), "Foreground");
 }

@@ -25,13 +25,14 @@ using Journal = std::vector<std::string>;
 
 // Writes "<label>.<event>" to the journal for each kind in its mask; a tap also gives its
 // click count. With deactivateOnRelease it switches its own object off at release. With
-// followsPointer it behaves as a puzzle piece: its collider is off while it follows the
-// pointer and back on from the release.
+// followsPointer it behaves as a puzzle piece and follows the pointer while dragged; with
+// hidesCollider too, its collider is off meanwhile and back on from the release.
 class PointerProbe : public Component, public PointerHandler {
 public:
     PointerProbe(Journal& journal, std::string label, unsigned mask) : journal_(journal), label_(std::move(label)), mask_(mask) {}
     bool deactivateOnRelease = false;
     bool followsPointer = false;
+    bool hidesCollider = false;
     PointerEvent lastDrop;
 
     [[nodiscard]] unsigned HandledPointerEvents() const override { return mask_; }
@@ -39,13 +40,13 @@ public:
     void OnPress(const PointerEvent&) override { Write("press"); }
     void OnRelease(const PointerEvent&) override {
         Write("release");
-        if (followsPointer) Object().GetComponent<Collider2D>()->SetEnabled(true);
+        if (hidesCollider) Object().GetComponent<Collider2D>()->SetEnabled(true);
         if (deactivateOnRelease) Object().SetActive(false);
     }
     void OnPointerExit(const PointerEvent&) override { Write("exit"); }
     void OnDragStart(const PointerEvent&) override {
         Write("dragstart");
-        if (followsPointer) Object().GetComponent<Collider2D>()->SetEnabled(false);
+        if (hidesCollider) Object().GetComponent<Collider2D>()->SetEnabled(false);
     }
     void OnDrag(const PointerEvent& e) override {
         Write("drag");
@@ -140,6 +141,7 @@ TEST_F(PointerEvents, LettingGoOfADragGivesReleaseThenDropOnTheObjectUnderThePoi
     // the release: the drop still goes to the shadow, which was under the pointer at let-go.
     SceneObject& sticker = Box("sticker", -3, 0, kAll, /*sortingOrder=*/2);
     sticker.GetComponent<PointerProbe>()->followsPointer = true;
+    sticker.GetComponent<PointerProbe>()->hidesCollider = true;
     SceneObject& shadow = Box("shadow", 3, 0, kDrop);
     const Vector2 target = ScreenOf(shadow);
     Drag(ScreenOf(sticker), target);
@@ -153,6 +155,25 @@ TEST_F(PointerEvents, LettingGoOfADragGivesReleaseThenDropOnTheObjectUnderThePoi
     const PointerEvent& drop = shadow.GetComponent<PointerProbe>()->lastDrop;
     EXPECT_EQ(drop.dragged.Get(), &sticker);
     EXPECT_EQ(drop.pressed.Get(), &sticker);
+    EXPECT_EQ(drop.hit.Get(), &shadow);
+}
+
+TEST_F(PointerEvents, TheDropLooksPastTheDraggedPieceAndItsChildren) {
+    // The piece keeps its collider on and carries a drop handler of its own on a child drawn
+    // over it; both lie over the shadow at let-go, under the finger.
+    SceneObject& sticker = Box("sticker", -3, 0, kAll, /*sortingOrder=*/2);
+    sticker.GetComponent<PointerProbe>()->followsPointer = true;
+    Box("sparkle", 0, 0, kDrop, /*sortingOrder=*/3, &sticker);
+    SceneObject& shadow = Box("shadow", 3, 0, kDrop);
+    Drag(ScreenOf(sticker), ScreenOf(shadow));
+
+    // Still under the finger, the piece also gets its tap.
+    const Journal expected{"sticker.press",   "sticker.exit", "sticker.dragstart", "sticker.drag", "sticker.drag",
+                           "sticker.drag",    "sticker.drag", "sticker.release",   "sticker.tap1", "shadow.drop",
+                           "sticker.dragend"};
+    EXPECT_EQ(journal, expected);
+    const PointerEvent& drop = shadow.GetComponent<PointerProbe>()->lastDrop;
+    EXPECT_EQ(drop.dragged.Get(), &sticker);
     EXPECT_EQ(drop.hit.Get(), &shadow);
 }
 

@@ -1,5 +1,6 @@
 // The UI model: rectangles laid out from anchors at any screen size, the slider's range and
-// fill, which element the UI hit test finds, and a button calling its bound operations.
+// fill, which element the UI hit test finds, a button calling its bound operations, and
+// buttons that are not drawn not being pressed.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 
 #include "Game.h"
 #include "TestWorld.h"
+#include "motion/MoveObject.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerEventSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/content/ComponentType.h"
 #include "platform/ui/Button.h"
@@ -16,7 +19,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIRaycast.h"
 #include "platform/ui/UIRect.h"
 
 namespace plimble {
@@ -149,7 +151,7 @@ TEST_F(UI, HitTestFindsTheElementDrawnOnTop) {
 
     const auto expectHits = [&](const char* step, std::vector<std::pair<Vector2, const char*>> hits) {
         for (const auto& [point, name] : hits) {
-            SceneObject* hit = UIRaycast::HitTest(t.world(), point);
+            SceneObject* hit = t->Pointer().HitTest(point);
             EXPECT_EQ(hit ? hit->Name() : "nothing", name) << step << ": at " << point.x << ", " << point.y;
         }
     };
@@ -192,6 +194,33 @@ TEST_F(UI, ButtonTapCallsItsBoundOperationsWhileInteractable) {
     button->SetEnabled(false);
     Tap(onButton);
     EXPECT_EQ(tally->count, 2);
+}
+
+TEST_F(UI, AButtonThatIsNotDrawnIsNotPressed) {
+    t->Scenes().LoadFileNow(PLIMBLE_TEST_FIXTURES "/assets/scenes/draw_hidden_buttons.json");
+    MoveObject* mover = t->Find("Mover")->GetComponent<MoveObject>();
+    MoveObject* control = t->Find("Control")->GetComponent<MoveObject>();
+    ASSERT_TRUE(mover && control);
+    const float width = static_cast<float>(t->GetInput().ScreenWidth());
+    const float middle = static_cast<float>(t->GetInput().ScreenHeight()) / 2;
+    const Vector2 underInnerCanvas{width / 6, middle}, rectOff{width / 2, middle}, shown{width * 5 / 6, middle};
+
+    for (const Vector2 hidden : {underInnerCanvas, rectOff}) {
+        Tap(hidden);
+        EXPECT_FALSE(mover->isMoving) << "at " << hidden.x;
+        mover->isMoving = false;
+    }
+    Tap(shown);
+    EXPECT_TRUE(control->isMoving);
+
+    // Drawn again, each is pressed.
+    t->Find("Outer/Inner")->GetComponent<Canvas>()->SetEnabled(true);
+    Tap(underInnerCanvas);
+    EXPECT_TRUE(mover->isMoving);
+    mover->isMoving = false;
+    t->Find("Outer/RectOff")->GetComponent<UIRect>()->SetEnabled(true);
+    Tap(rectOff);
+    EXPECT_TRUE(mover->isMoving);
 }
 
 }  // namespace

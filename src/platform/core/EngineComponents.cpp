@@ -8,6 +8,7 @@
 #include "platform/content/ComponentType.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ClipRect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -23,6 +24,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Camera>("Camera");
     registry.Add<Canvas>("Canvas");
     registry.Add<CircleCollider2D>("CircleCollider2D");
+    registry.Add<ClipRect>("ClipRect");
     registry.Add<Image>("Image");
     registry.Add<ParticleBurst>("ParticleBurst");
     registry.Add<Slider>("Slider");

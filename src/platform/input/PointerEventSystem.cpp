@@ -3,13 +3,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/ui/UIRaycast.h"
+#include "platform/input/Input.h"
 
 namespace plimble {
 
@@ -47,33 +43,44 @@ void Call(PointerHandler& handler, PointerEventKind kind, const PointerEvent& ev
     }
 }
 
-// Every handler of `kind` on the target, in component order. A handler may deactivate,
-// disable or destroy things, so each one is checked again just before its call.
-void Deliver(SceneObject* target, PointerEventKind kind, const PointerEvent& event) {
-    if (!target) return;
-    std::vector<Ref<Component>> handlers;
-    for (const auto& component : target->Components())
-        if (component->IsAlive() && HandlerOf(*component, kind)) handlers.emplace_back(component.get());
-    for (const Ref<Component>& ref : handlers)
-        if (Component* component = ref.Get())
-            if (PointerHandler* handler = HandlerOf(*component, kind)) Call(*handler, kind, event);
-}
-
 }  // namespace
 
 PointerEventSystem::PointerEventSystem(World& world) : world_(world) {}
 PointerEventSystem::~PointerEventSystem() = default;
 
 SceneObject* PointerEventSystem::HitTest(Vector2 screenPoint) const {
-    if (SceneObject* ui = UIRaycast::HitTest(world_, screenPoint)) return ui;
-    const Camera* camera = Camera::Main(world_);
-    if (!camera) return nullptr;
-    const Vector3 worldPoint = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
-    Collider2D* collider = Physics2D::OverlapPoint(world_, worldPoint.XY());
-    return collider ? &collider->Object() : nullptr;
+    DrawList list;
+    list.Build(world_);
+    return list.HitTest(screenPoint);
+}
+
+SceneObject* PointerEventSystem::Hit(Vector2 screenPoint, const SceneObject* lookPast) {
+    if (!isListCurrent_) {
+        list_.Build(world_);
+        isListCurrent_ = true;
+    }
+    return list_.HitTest(screenPoint, lookPast);
+}
+
+void PointerEventSystem::Deliver(SceneObject* target, PointerEventKind kind, const PointerEvent& event) {
+    if (!target) return;
+    std::vector<Ref<Component>> handlers;
+    for (const auto& component : target->Components())
+        if (component->IsAlive() && HandlerOf(*component, kind)) handlers.emplace_back(component.get());
+    for (const Ref<Component>& ref : handlers) {
+        if (Component* component = ref.Get()) {
+            if (PointerHandler* handler = HandlerOf(*component, kind)) {
+                // The handler may change anything the list points at.
+                isListCurrent_ = false;
+                Call(*handler, kind, event);
+            }
+        }
+    }
 }
 
 void PointerEventSystem::Process() {
+    // The game has run since the last frame's touches.
+    isListCurrent_ = false;
     // A copy: a handler may change the input it was called from.
     const std::vector<Touch> touches = world_.GetInput().Touches();
     std::set<int> seen;
@@ -117,7 +124,7 @@ void PointerEventSystem::Process() {
 PointerEventSystem::PointerState& PointerEventSystem::Press(const Touch& touch) {
     PointerState& pointer = pointers_[touch.fingerId];
     pointer.pressPosition = pointer.position = touch.position;
-    SceneObject* hit = HitTest(touch.position);
+    SceneObject* hit = Hit(touch.position);
     SceneObject* pressed = HandlerTarget(hit, kPressKinds);
 
     LastPress& last = lastPresses_[touch.fingerId];
@@ -138,7 +145,7 @@ PointerEventSystem::PointerState& PointerEventSystem::Press(const Touch& touch) 
 void PointerEventSystem::Move(int pointerId, PointerState& pointer, Vector2 position) {
     const Vector2 delta = position - pointer.position;
     pointer.position = position;
-    const Ref<SceneObject> hit = HitTest(position);
+    const Ref<SceneObject> hit = Hit(position);
     FollowEntered(pointer, hit.Get(), EventFor(pointerId, pointer, hit.Get(), delta));
 
     if (!pointer.isDragging && pointer.dragged && (position - pointer.pressPosition).Length() >= kDragThreshold) {
@@ -152,16 +159,20 @@ void PointerEventSystem::Move(int pointerId, PointerState& pointer, Vector2 posi
 void PointerEventSystem::LetGo(int pointerId, PointerState& pointer, Vector2 position, bool isCancelled) {
     const Vector2 delta = position - pointer.position;
     pointer.position = position;
-    // Everything is found before the first delivery: handlers move colliders about (a dragged
-    // piece switches its own back on at release), and the drop belongs where the pointer was.
-    SceneObject* hit = HitTest(position);
+    // Everything is found before the first delivery: handlers move things about, and the drop
+    // belongs where the pointer was. The drop looks past the dragged object, which is usually
+    // under the finger that carries it.
+    SceneObject* hit = Hit(position);
     const bool isTap = !isCancelled && pointer.pressed && HandlerTarget(hit, kPressKinds) == pointer.pressed.Get();
-    const Ref<SceneObject> dropTarget = !isCancelled && pointer.isDragging ? HandlerTarget(hit, kDrop) : nullptr;
+    const bool isDrop = !isCancelled && pointer.isDragging;
+    SceneObject* dropHit = isDrop ? Hit(position, pointer.dragged.Get()) : nullptr;
+    const Ref<SceneObject> dropTarget = HandlerTarget(dropHit, kDrop);
     const PointerEvent event = EventFor(pointerId, pointer, hit, delta);
+    const PointerEvent dropEvent = EventFor(pointerId, pointer, dropHit, delta);
 
     Deliver(pointer.pressed.Get(), kRelease, event);
     if (isTap) Deliver(pointer.pressed.Get(), kTap, event);
-    Deliver(dropTarget.Get(), kDrop, event);
+    Deliver(dropTarget.Get(), kDrop, dropEvent);
     if (pointer.isDragging) Deliver(pointer.dragged.Get(), kDragEnd, event);
     Deliver(pointer.entered.Get(), kPointerExit, event);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Turns each frame's touches into pointer events on objects (see PointerEvents.h for the
-// order). The hit test looks at UI elements first (canvases front to back, later siblings on
-// top), then at 2D colliders, front-most first.
+// order). The hit test walks the frame's draw list front to back (DrawList.h), so a touch
+// reaches the UI element or collider drawn on top, and nothing hidden or clipped away.
 //
 // Targets: press, release and tap go to the nearest object, from the hit upwards, with a
 // handler of any of the three (the press target); the drag events to the nearest with a drag
-// handler, found at the press; drop to the nearest drop handler under the pointer at let-go;
+// handler, found at the press; drop to the nearest drop handler under the pointer at let-go,
+// looking past the dragged object and its descendants (the drop event's hit is what lies
+// under them);
 // pointer exit to the nearest exit handler the pointer has entered. Each event goes to every
 // enabled handler of its kind on its target, in component order, each checked just before
 // its call. Only touches are read: the front end reports the mouse as the first touch.
@@ -13,6 +15,7 @@
 #include <map>
 
 #include "platform/input/PointerEvents.h"
+#include "platform/render/DrawList.h"
 
 namespace plimble {
 
@@ -25,7 +28,7 @@ public:
     ~PointerEventSystem();
     // Runs once per frame after input is set, before the start phase.
     void Process();
-    // The object a pointer at this screen point would hit, or nullptr.
+    // The object a pointer at this screen point would hit now, or nullptr.
     [[nodiscard]] SceneObject* HitTest(Vector2 screenPoint) const;
 
 private:
@@ -46,6 +49,11 @@ private:
         int clickCount = 0;
     };
 
+    // The hit on the draw list, built again only after something may have changed it.
+    SceneObject* Hit(Vector2 screenPoint, const SceneObject* lookPast = nullptr);
+    // Every handler of `kind` on the target, in component order. A handler may deactivate,
+    // disable or destroy things, so each one is checked again just before its call.
+    void Deliver(SceneObject* target, PointerEventKind kind, const PointerEvent& event);
     PointerState& Press(const Touch& touch);
     void Move(int pointerId, PointerState& pointer, Vector2 position);
     void LetGo(int pointerId, PointerState& pointer, Vector2 position, bool isCancelled);
@@ -56,6 +64,8 @@ private:
     World& world_;
     std::map<int, PointerState> pointers_;  // by finger id
     std::map<int, LastPress> lastPresses_;  // by finger id
+    DrawList list_;
+    bool isListCurrent_ = false;
 };
 
 }  // namespace plimble

@@ -1,8 +1,9 @@
 #pragma once
-// The 2D point test. When several colliders contain the point, the front-most one wins:
-// the one whose object's sprite renderer has the higher sorting layer, then the higher
-// sorting order (objects without a renderer count as the back of "Default"), then the
-// smaller world z (nearer a camera looking along +z), then the one made later.
+// The 2D point test. When several colliders contain the point, they come in the order the
+// frame draws them, front-most first (see DrawList.h): the higher sorting layer of the sprite
+// renderer on their object, then the higher sorting order (objects without a renderer count
+// as the back of "Default"), then the later in tree order. A world point has no place on the
+// screen, so UI clips do not apply here; taps honour them.
 
 #include <vector>
 

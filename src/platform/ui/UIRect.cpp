@@ -38,9 +38,10 @@ Rect UIRect::ScreenRect() const {
     const SceneObject& self = Object();
     if (const auto* canvas = self.GetComponent<Canvas>()) return canvas->ScreenRect();
     const Canvas* canvas = Canvas::Enclosing(self);
-    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    const Rect parent = ParentRectOf(self);
+    return ScreenRectIn(ParentRectOf(self), canvas ? canvas->ScaleFactor() : 1.0f);
+}
 
+Rect UIRect::ScreenRectIn(const Rect& parent, float scale) const {
     // Per axis: the anchors span part of the parent, `size` adds to that span, and the pivot
     // sits at the same fraction between the anchors as within the rectangle, moved by `position`.
     const float width = (anchorMax.x - anchorMin.x) * parent.width + size.x * scale;

@@ -24,6 +24,9 @@ public:
 
     // The rectangle on the screen, in pixels with the origin at the bottom left.
     [[nodiscard]] Rect ScreenRect() const;
+    // The same laid out in `parent` (the rectangle ScreenRect would find) at `scale` screen
+    // pixels per reference pixel, for a walk down the tree that already knows both.
+    [[nodiscard]] Rect ScreenRectIn(const Rect& parent, float scale) const;
 };
 
 }  // namespace plimble
