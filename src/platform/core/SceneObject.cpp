@@ -70,7 +70,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
         transform_.SetRotation(rot);
         Vector3 ps = parent ? parent->transform_.LossyScale() : Vector3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        transform_.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+        transform_.SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
     }
     if (live_) {
         bool should = activeSelf_ && (parent ? parent->activeInHierarchy_ : true);

@@ -11,28 +11,28 @@ Transform* Transform::Parent() const {
 
 Vector3 Transform::Position() const {
     const Transform* p = Parent();
-    if (!p) return localPosition;
-    return p->TransformPoint(localPosition);
+    if (!p) return localPosition_;
+    return p->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = Parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
 }
 
 Quaternion Transform::Rotation() const {
     const Transform* p = Parent();
-    return p ? p->Rotation() * localRotation : localRotation;
+    return p ? p->Rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = Parent();
-    localRotation = p ? (p->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    localRotation_ = p ? (p->Rotation().Inverse() * world).Normalized() : world.Normalized();
 }
 
 Vector3 Transform::LossyScale() const {
     const Transform* p = Parent();
-    return p ? Scale(p->LossyScale(), localScale) : localScale;
+    return p ? Scale(p->LossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -56,7 +56,7 @@ void Transform::RotateAround(Vector3 pivot, Vector3 axis, float degrees) {
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
     if (space == Space::Self) {
-        localRotation = (localRotation * q).Normalized();
+        localRotation_ = (localRotation_ * q).Normalized();
     } else {
         SetRotation(q * Rotation());
     }

@@ -16,12 +16,15 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale{1, 1, 1};
-
     [[nodiscard]] SceneObject& Object() const { return owner_; }
     [[nodiscard]] Transform* Parent() const;
+
+    [[nodiscard]] Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 local) { localPosition_ = local; }
+    [[nodiscard]] Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion local) { localRotation_ = local; }
+    [[nodiscard]] Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 local) { localScale_ = local; }
 
     [[nodiscard]] Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -48,6 +51,9 @@ public:
 
 private:
     SceneObject& owner_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
 };
 
 }  // namespace plimble
