@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <vector>
+
 #include "platform/core/SceneObject.h"
 
 namespace plimble {
@@ -9,30 +11,54 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-Vector3 Transform::Position() const {
+void Transform::MarkStale() {
+    if (stale_) return;
+    stale_ = true;
+    if (owner_.ChildCount() == 0) return;
+    std::vector<Transform*> pending{this};
+    while (!pending.empty()) {
+        SceneObject& o = pending.back()->owner_;
+        pending.pop_back();
+        for (size_t i = 0, n = o.ChildCount(); i < n; ++i) {
+            Transform& child = o.Child(i)->GetTransform();
+            if (child.stale_) continue;
+            child.stale_ = true;
+            if (child.owner_.ChildCount() > 0) pending.push_back(&child);
+        }
+    }
+}
+
+void Transform::Refresh() const {
     const Transform* p = Parent();
-    if (!p) return localPosition_;
-    return p->TransformPoint(localPosition_);
+    if (p && p->stale_) {
+        // Recomputes the stale chain above, from the first fresh ancestor (or the root) down.
+        std::vector<const Transform*> chain;
+        for (const Transform* t = p; t && t->stale_; t = t->Parent()) chain.push_back(t);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Compose();
+    }
+    Compose();
+}
+
+void Transform::Compose() const {
+    if (const Transform* p = Parent()) {
+        const Placement& pw = p->world_;
+        world_.position = pw.position + pw.rotation * Scale(pw.scale, localPosition_);
+        world_.rotation = pw.rotation * localRotation_;
+        world_.scale = Scale(pw.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? p->Rotation() * localRotation_ : localRotation_;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = Parent();
-    localRotation_ = p ? (p->Rotation().Inverse() * world).Normalized() : world.Normalized();
-}
-
-Vector3 Transform::LossyScale() const {
-    const Transform* p = Parent();
-    return p ? Scale(p->LossyScale(), localScale_) : localScale_;
+    SetLocalRotation(p ? (p->Rotation().Inverse() * world).Normalized() : world.Normalized());
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -56,7 +82,7 @@ void Transform::RotateAround(Vector3 pivot, Vector3 axis, float degrees) {
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * q).Normalized();
+        SetLocalRotation((localRotation_ * q).Normalized());
     } else {
         SetRotation(q * Rotation());
     }

@@ -1,6 +1,9 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent,
-// and the world placement derived from the chain of parents.
+// and the world placement derived from the chain of parents. The world placement is cached:
+// a change of a local value (or of the parent) marks the transform and its descendants
+// stale, and a query recomputes only the stale part of the chain above it, so reading every
+// object once a frame costs the same whatever the depth of the tree.
 
 #include "platform/core/Math.h"
 
@@ -20,18 +23,27 @@ public:
     [[nodiscard]] Transform* Parent() const;
 
     [[nodiscard]] Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 local) { localPosition_ = local; }
+    void SetLocalPosition(Vector3 local) {
+        localPosition_ = local;
+        MarkStale();
+    }
     [[nodiscard]] Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion local) { localRotation_ = local; }
+    void SetLocalRotation(Quaternion local) {
+        localRotation_ = local;
+        MarkStale();
+    }
     [[nodiscard]] Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 local) { localScale_ = local; }
+    void SetLocalScale(Vector3 local) {
+        localScale_ = local;
+        MarkStale();
+    }
 
-    [[nodiscard]] Vector3 Position() const;
+    [[nodiscard]] Vector3 Position() const { return WorldPlacement().position; }
     void SetPosition(Vector3 world);
-    [[nodiscard]] Quaternion Rotation() const;
+    [[nodiscard]] Quaternion Rotation() const { return WorldPlacement().rotation; }
     void SetRotation(Quaternion world);
     // The product of the scales up the chain (rotation between levels is not accounted for).
-    [[nodiscard]] Vector3 LossyScale() const;
+    [[nodiscard]] Vector3 LossyScale() const { return WorldPlacement().scale; }
 
     [[nodiscard]] Vector3 Up() const { return Rotation() * Vector3{0, 1, 0}; }
     [[nodiscard]] Vector3 Right() const { return Rotation() * Vector3{1, 0, 0}; }
@@ -50,10 +62,29 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
 
 private:
+    friend class SceneObject;  // a change of parent makes the placement stale
+
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    [[nodiscard]] const Placement& WorldPlacement() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    // Stale implies every descendant is stale too, so marking stops where it finds one.
+    void MarkStale();
+    void Refresh() const;
+    // The world placement from the parent's, which is fresh.
+    void Compose() const;
+
     SceneObject& owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    mutable Placement world_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace plimble
