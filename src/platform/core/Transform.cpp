@@ -15,15 +15,18 @@ void Transform::MarkStale() {
     if (stale_) return;
     stale_ = true;
     if (owner_.ChildCount() == 0) return;
-    std::vector<Transform*> pending{this};
+    // Kept between calls: moving a parent each frame then costs no allocation.
+    static thread_local std::vector<const SceneObject*> pending;
+    pending.push_back(&owner_);
     while (!pending.empty()) {
-        SceneObject& o = pending.back()->owner_;
+        const SceneObject& o = *pending.back();
         pending.pop_back();
         for (size_t i = 0, n = o.ChildCount(); i < n; ++i) {
-            Transform& child = o.Child(i)->GetTransform();
-            if (child.stale_) continue;
-            child.stale_ = true;
-            if (child.owner_.ChildCount() > 0) pending.push_back(&child);
+            SceneObject& child = *o.Child(i);
+            Transform& t = child.GetTransform();
+            if (t.stale_) continue;
+            t.stale_ = true;
+            if (child.ChildCount() > 0) pending.push_back(&child);
         }
     }
 }
