@@ -74,7 +74,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     Quaternion rot = transform_.Rotation();
     Vector3 scale = transform_.LossyScale();
     std::unique_ptr<SceneObject> self = world_.Detach(*this);
-    parent_ = parent;
+    LinkParent(parent);
     world_.Append(parent ? parent->children_ : world_.roots_, std::move(self));
     transform_.MarkStale();
     if (keepWorldPlacement) {

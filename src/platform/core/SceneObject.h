@@ -71,6 +71,10 @@ public:
 private:
     friend class World;
     friend class Component;
+    void LinkParent(SceneObject* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
     // Depth first from the objects of `pending` (a stack: the last one is visited first).
     template <class T>
     static void Collect(std::vector<const SceneObject*> pending, std::vector<T*>& out, bool includeInactive,
@@ -83,10 +87,9 @@ private:
     bool activeInHierarchy_ = false;  // false until the World lets the object live
     bool live_ = false;               // built completely and handed to the lifecycle
     bool survives_ = false;
-    bool staged_ = false;  // a root in the World's list of built roots, not yet activated
+    bool staged_ = false;             // a root in the World's list of built roots, not yet activated
     SceneObject* parent_ = nullptr;
-    size_t slot_ = 0;      // index in the list that owns it: its parent's children or the World's
-
+    size_t slot_ = 0;                 // index in the list that owns it: its parent's children or the World's
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};

@@ -2,56 +2,59 @@
 
 #include <vector>
 
-#include "platform/core/SceneObject.h"
-
 namespace plimble {
 
-Transform* Transform::Parent() const {
-    SceneObject* p = owner_.Parent();
-    return p ? &p->GetTransform() : nullptr;
-}
-
-void Transform::MarkStale() {
-    if (stale_) return;
-    stale_ = true;
-    if (owner_.ChildCount() == 0) return;
+void Transform::MarkChildrenStale() {
     // Kept between calls: moving a parent each frame then costs no allocation.
-    static thread_local std::vector<const SceneObject*> pending;
-    pending.push_back(&owner_);
+    static thread_local std::vector<const Transform*> pending;
+    pending.push_back(this);
     while (!pending.empty()) {
-        const SceneObject& o = *pending.back();
+        const Transform& t = *pending.back();
         pending.pop_back();
-        for (size_t i = 0, n = o.ChildCount(); i < n; ++i) {
-            SceneObject& child = *o.Child(i);
-            Transform& t = child.GetTransform();
-            if (t.stale_) continue;
-            t.stale_ = true;
-            if (child.ChildCount() > 0) pending.push_back(&child);
+        for (const Transform* child : t.freshChildren_) {
+            child->listedAt_ = -1;
+            if (child->stale_) continue;
+            child->stale_ = true;
+            if (!child->freshChildren_.empty()) pending.push_back(child);
         }
+        t.freshChildren_.clear();
     }
 }
 
 void Transform::Refresh() const {
-    const Transform* p = Parent();
-    if (p && p->stale_) {
+    if (parent_ && parent_->stale_) {
         // Recomputes the stale chain above, from the first fresh ancestor (or the root) down.
         std::vector<const Transform*> chain;
-        for (const Transform* t = p; t && t->stale_; t = t->Parent()) chain.push_back(t);
+        for (const Transform* t = parent_; t && t->stale_; t = t->parent_) chain.push_back(t);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Compose();
     }
     Compose();
 }
 
 void Transform::Compose() const {
-    if (const Transform* p = Parent()) {
+    if (const Transform* p = parent_) {
         const Placement& pw = p->world_;
         world_.position = pw.position + pw.rotation * Scale(pw.scale, localPosition_);
         world_.rotation = pw.rotation * localRotation_;
         world_.scale = Scale(pw.scale, localScale_);
+        if (listedAt_ < 0) {
+            listedAt_ = static_cast<int>(p->freshChildren_.size());
+            p->freshChildren_.push_back(this);
+        }
     } else {
         world_ = {localPosition_, localRotation_, localScale_};
     }
     stale_ = false;
+}
+
+void Transform::Unlist() const {
+    if (listedAt_ < 0) return;
+    auto& list = parent_->freshChildren_;
+    const Transform* last = list.back();
+    list[static_cast<size_t>(listedAt_)] = last;
+    last->listedAt_ = listedAt_;
+    list.pop_back();
+    listedAt_ = -1;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -65,7 +68,9 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * Scale(LossyScale(), local);
+    if (!parent_) return localPosition_ + localRotation_ * Scale(localScale_, local);
+    const Placement& w = WorldPlacement();
+    return w.position + w.rotation * Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -3,7 +3,10 @@
 // and the world placement derived from the chain of parents. The world placement is cached:
 // a change of a local value (or of the parent) marks the transform and its descendants
 // stale, and a query recomputes only the stale part of the chain above it, so reading every
-// object once a frame costs the same whatever the depth of the tree.
+// object once a frame costs the same whatever the depth of the tree. Marking visits only
+// what was read since the last change, so moving a parent of many unread children is cheap.
+
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -20,7 +23,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     [[nodiscard]] SceneObject& Object() const { return owner_; }
-    [[nodiscard]] Transform* Parent() const;
+    [[nodiscard]] Transform* Parent() const { return parent_; }
 
     [[nodiscard]] Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 local) {
@@ -38,12 +41,13 @@ public:
         MarkStale();
     }
 
-    [[nodiscard]] Vector3 Position() const { return WorldPlacement().position; }
+    // A root's world placement is its local one; only children use the cache.
+    [[nodiscard]] Vector3 Position() const { return parent_ ? WorldPlacement().position : localPosition_; }
     void SetPosition(Vector3 world);
-    [[nodiscard]] Quaternion Rotation() const { return WorldPlacement().rotation; }
+    [[nodiscard]] Quaternion Rotation() const { return parent_ ? WorldPlacement().rotation : localRotation_; }
     void SetRotation(Quaternion world);
     // The product of the scales up the chain (rotation between levels is not accounted for).
-    [[nodiscard]] Vector3 LossyScale() const { return WorldPlacement().scale; }
+    [[nodiscard]] Vector3 LossyScale() const { return parent_ ? WorldPlacement().scale : localScale_; }
 
     [[nodiscard]] Vector3 Up() const { return Rotation() * Vector3{0, 1, 0}; }
     [[nodiscard]] Vector3 Right() const { return Rotation() * Vector3{1, 0, 0}; }
@@ -63,6 +67,7 @@ public:
 
 private:
     friend class SceneObject;  // a change of parent makes the placement stale
+    friend class World;        // an object leaving its parent leaves its parent's fresh list
 
     struct Placement {
         Vector3 position;
@@ -74,17 +79,29 @@ private:
         return world_;
     }
     // Stale implies every descendant is stale too, so marking stops where it finds one.
-    void MarkStale();
+    void MarkStale() {
+        if (stale_) return;
+        stale_ = true;
+        if (!freshChildren_.empty()) MarkChildrenStale();
+    }
+    void MarkChildrenStale();
     void Refresh() const;
     // The world placement from the parent's, which is fresh.
     void Compose() const;
+    // Leaves the parent's list of fresh children.
+    void Unlist() const;
 
     SceneObject& owner_;
+    Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     mutable Placement world_;
     mutable bool stale_ = true;
+    // The children composed since this transform was last marked stale: every fresh child is
+    // here (a stale one may be too). `listedAt_` is this one's place in its parent's list.
+    mutable std::vector<const Transform*> freshChildren_;
+    mutable int listedAt_ = -1;
 };
 
 }  // namespace plimble

@@ -41,7 +41,7 @@ World::~World() {
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
-    o.parent_ = parent;
+    o.LinkParent(parent);
     o.live_ = true;
     o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     Append(parent ? parent->children_ : roots_, std::move(owned));
@@ -51,7 +51,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 SceneObject& World::BuildObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
-    o.parent_ = parent;
+    o.LinkParent(parent);
     o.staged_ = !parent;
     Append(parent ? parent->children_ : staged_, std::move(owned));
     return o;
@@ -260,6 +260,7 @@ void World::TearDownComponents(SceneObject& object) {
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     if (SceneObject* parent = object.parent_) {
+        object.transform_.Unlist();
         auto& list = parent->children_;
         size_t at = object.slot_;
         if (at >= list.size() || list[at].get() != &object) return nullptr;
