@@ -107,6 +107,29 @@ TEST(Transform, ReparentingKeepsTheWorldOrTheLocalPlacementAndFollowsTheNewParen
     EXPECT_EQ(moved.GetTransform().Position(), local);
 }
 
+TEST(Transform, ChildrenThatStayFollowTheirParentAfterOthersLeave) {
+    TestWorld t;
+    SceneObject& parent = t->CreateObject("parent");
+    std::vector<Ref<SceneObject>> children;
+    for (int i = 0; i < 4; ++i) {
+        children.emplace_back(t->CreateObject("child" + std::to_string(i), &parent));
+        children.back()->GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+    }
+    SceneObject& elsewhere = t->CreateObject("elsewhere");
+    for (int round = 0; round < 2; ++round) {
+        for (const Ref<SceneObject>& c : children)
+            if (c) (void)c->GetTransform().Position();
+        if (round == 0) {
+            children[0]->SetParent(&elsewhere);
+            t->DestroyNow(*children[3]);
+            t.Frame();  // frees the destroyed one
+        }
+        parent.GetTransform().SetLocalPosition({10, static_cast<float>(round + 1), 0});
+        EXPECT_EQ(children[1]->GetTransform().Position(), (Vector3{11, static_cast<float>(round + 1), 0}));
+        EXPECT_EQ(children[2]->GetTransform().Position(), (Vector3{12, static_cast<float>(round + 1), 0}));
+    }
+}
+
 TEST(Transform, RootsKeepTheirOrderAndIndexWhenOthersAreDestroyed) {
     TestWorld t;
     std::vector<SceneObject*> roots;
