@@ -50,7 +50,7 @@ Json DumpState(World& world) {
         const Transform& t = o.GetTransform();
         Vector3 p = t.Position();
         Quaternion r = t.Rotation();
-        Vector3 s = t.localScale;
+        Vector3 s = t.LocalScale();
         e["position"] = Floats({p.x, p.y, p.z});
         e["rotation"] = Floats({r.x, r.y, r.z, r.w});
         e["scale"] = Floats({s.x, s.y, s.z});

@@ -23,7 +23,7 @@ void BM_DrawList500Sprites(benchmark::State& state) {
     world.GetInput().SetScreenSize(1280, 720);
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().localPosition = {0, 0, -10};
+    cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
     cameraObject.AddComponent<Camera>().orthographicSize = 3.6f;
     auto sprite = std::make_shared<Sprite>();
     Random& random = world.GetRandom();
@@ -32,7 +32,7 @@ void BM_DrawList500Sprites(benchmark::State& state) {
         auto& renderer = o.AddComponent<SpriteRenderer>();
         renderer.sprite = sprite;
         renderer.sortingOrder = i % 7;
-        o.GetTransform().localPosition = {random.Range(-6.4f, 6.4f), random.Range(-3.6f, 3.6f), 0};
+        o.GetTransform().SetLocalPosition({random.Range(-6.4f, 6.4f), random.Range(-3.6f, 3.6f), 0});
     }
     world.RunFrame(0, 1 / 60.0f);
 

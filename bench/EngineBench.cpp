@@ -31,8 +31,8 @@ public:
 protected:
     void Step() override {
         Transform& t = GetTransform();
-        t.localPosition = MoveTowards(t.localPosition, target, speed * GetWorld().DeltaTime());
-        if (SamePoint(t.localPosition, target)) {
+        t.SetLocalPosition(MoveTowards(t.LocalPosition(), target, speed * GetWorld().DeltaTime()));
+        if (SamePoint(t.LocalPosition(), target)) {
             Random& r = GetWorld().GetRandom();
             target = {r.Range(-10.0f, 10.0f), r.Range(-5.0f, 5.0f), 0};
         }

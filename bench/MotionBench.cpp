@@ -58,7 +58,7 @@ std::shared_ptr<const Sprite> UnitSprite() {
 void AddCamera(World& world) {
     SceneObject& o = world.CreateObject("Main Camera");
     o.SetTag("MainCamera");
-    o.GetTransform().localPosition = {0, 0, -10};
+    o.GetTransform().SetLocalPosition({0, 0, -10});
     o.AddComponent<Camera>();
 }
 
@@ -70,7 +70,7 @@ void AddPieces(World& world, SceneObject& parent, int count, bool isFromRightEdg
     float first = isFromRightEdge ? 9.0f - static_cast<float>(count - 1) : -9.0f;
     for (int i = 0; i < count; ++i) {
         SceneObject& piece = world.CreateObject("Piece" + std::to_string(i), &parent);
-        piece.GetTransform().localPosition = {first + static_cast<float>(i), 0, 0};
+        piece.GetTransform().SetLocalPosition({first + static_cast<float>(i), 0, 0});
         piece.AddComponent<SpriteRenderer>().sprite = sprite;
     }
 }

@@ -41,7 +41,7 @@ void BM_Draw500Sprites(benchmark::State& state) {
     world.GetInput().SetScreenSize(kWidth, kHeight);
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().localPosition = {0, 0, -10};
+    cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
     cameraObject.AddComponent<Camera>().orthographicSize = kHeight / 200.0f;
     auto sprite = world.GetServices().assets->Get<Sprite>("desk_tile");
     Random& random = world.GetRandom();
@@ -52,7 +52,7 @@ void BM_Draw500Sprites(benchmark::State& state) {
         renderer.sprite = sprite;
         renderer.sortingOrder = i % 7;
         Transform& t = o.GetTransform();
-        t.localPosition = {random.Range(-6.4f, 6.4f), random.Range(-3.6f, 3.6f), 0};
+        t.SetLocalPosition({random.Range(-6.4f, 6.4f), random.Range(-3.6f, 3.6f), 0});
         if (i % 5 == 0) {
             if (turned++ % 2 == 0) t.RotateAround(t.Position(), {0, 1, 0}, 180);
             else t.Rotate({0, 0, 1}, random.Range(5.0f, 355.0f));

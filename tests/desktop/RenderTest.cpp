@@ -147,18 +147,18 @@ TEST_F(Render, TurnsAndMirrorsWithItsTransformUsingGeometryOnlyForShear) {
     const Case cases[] = {
         {"as drawn", [](Transform&) {}, {-0.5f, 0}, {0.5f, 0}, 0, 0, 0},
         {"half turn about up", [](Transform& tr) { tr.RotateAround(tr.Position(), {0, 1, 0}, 180); }, {0.5f, 0}, {-0.5f, 0}, 1, 0, 0},
-        {"mirrored by its scale", [](Transform& tr) { tr.localScale = {-1, 1, 1}; }, {0.5f, 0}, {-0.5f, 0}, 1, 0, 0},
+        {"mirrored by its scale", [](Transform& tr) { tr.SetLocalScale({-1, 1, 1}); }, {0.5f, 0}, {-0.5f, 0}, 1, 0, 0},
         {"quarter turn about z", [](Transform& tr) { tr.Rotate({0, 0, 1}, 90); }, {0, -0.5f}, {0, 0.5f}, 0, 1, 0},
         // Upside down by a half turn about x: a mirror image turned by half a turn.
         {"half turn about x", [](Transform& tr) { tr.Rotate({1, 0, 0}, 180); }, {-0.5f, 0}, {0.5f, 0}, 1, 1, 0},
         // Turned about z and then tipped back about x: a parallelogram on screen.
-        {"sheared", [](Transform& tr) { tr.localRotation = Quaternion::Euler(60, 0, 45); }, {-0.35f, -0.18f}, {0.35f, 0.18f}, 0, 0, 1},
+        {"sheared", [](Transform& tr) { tr.SetLocalRotation(Quaternion::Euler(60, 0, 45)); }, {-0.35f, -0.18f}, {0.35f, 0.18f}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        t.localRotation = Quaternion::Identity();
-        t.localPosition = {0, 0, 0};
-        t.localScale = {1, 1, 1};
+        t.SetLocalRotation(Quaternion::Identity());
+        t.SetLocalPosition({0, 0, 0});
+        t.SetLocalScale({1, 1, 1});
         c.place(t);
         Draw();
         EXPECT_TRUE(Near(At(c.greenAt.x, c.greenAt.y), kGreen));
@@ -182,7 +182,7 @@ TEST_F(Render, SpriteIsTintedByItsColourHoweverItIsDrawn) {
     for (const Quaternion& turn : turns) {
         for (const Tint& tint : tints) {
             SCOPED_TRACE(::testing::Message() << "turn z " << turn.z << ", alpha " << tint.color.a);
-            white.GetTransform().localRotation = turn;
+            white.GetTransform().SetLocalRotation(turn);
             sprite.color = tint.color;
             Draw();
             EXPECT_TRUE(Near(At(0, 0), tint.expected));
@@ -239,7 +239,7 @@ TEST_F(Render, DrawsBackToFrontByLayerThenOrderThenTreeOrderAndATapReachesWhatIs
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.redLayer << " " << c.redOrder << " z " << c.redZ << " / " << c.blueLayer
                                           << " " << c.blueOrder);
-        red.GetTransform().localPosition = {0, 0, c.redZ};
+        red.GetTransform().SetLocalPosition({0, 0, c.redZ});
         SpriteOf("Red").sortingLayerName = c.redLayer;
         SpriteOf("Red").sortingOrder = c.redOrder;
         SpriteOf("Blue").sortingLayerName = c.blueLayer;
@@ -264,7 +264,7 @@ TEST_F(Render, AClipCutsOffWhatItsDescendantsDrawAndWhereTheyCanBeTapped) {
     panel.GetComponent<UIRect>()->position = {150, 0};
     SceneObject& red = Show("Red");
     red.SetParent(&viewport, false);
-    red.GetTransform().localPosition = {1.3f, -0.8f, 0};  // pixels 448 to 508 across, 318 to 378 down
+    red.GetTransform().SetLocalPosition({1.3f, -0.8f, 0});  // pixels 448 to 508 across, 318 to 378 down
     red.AddComponent<BoxCollider2D>();
     Draw();
     EXPECT_TRUE(Near(Pixel(480, 300), kBlue));
@@ -285,7 +285,7 @@ TEST_F(Render, AClipCutsOffWhatItsDescendantsDrawAndWhereTheyCanBeTapped) {
 }
 
 TEST_F(Render, UiImagesDrawOverTheWorldByCanvasOrder) {
-    Show("Red").GetTransform().localPosition = {0, 0, 0};
+    Show("Red").GetTransform().SetLocalPosition({0, 0, 0});
     Show("Canvas/Panel");  // 200 x 100 pixels in the middle, blue, without a sprite
     Draw();
     EXPECT_TRUE(Near(Pixel(400, 300), kBlue));

@@ -25,7 +25,7 @@ struct RouteRig {
         path.cycleCount = 1;
         follower.myPath = &path;
         follower.speed = 60;
-        followerObject.GetTransform().localPosition = {7, 7, 0};
+        followerObject.GetTransform().SetLocalPosition({7, 7, 0});
     }
 
     // Runs until the follower rests (or `frames` pass), writing the points it stands on and
@@ -52,7 +52,7 @@ struct RouteRig {
     SceneObject& WithPoints(SceneObject& o) {
         const Vector3 at[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}};
         const char* names[] = {"A", "B", "C"};
-        for (int i = 0; i < 3; ++i) t->CreateObject(names[i], &o).GetTransform().localPosition = at[i];
+        for (int i = 0; i < 3; ++i) t->CreateObject(names[i], &o).GetTransform().SetLocalPosition(at[i]);
         return o;
     }
     [[nodiscard]] Vector3 At() const { return followerObject.GetTransform().Position(); }
@@ -115,7 +115,7 @@ TEST(FollowPath, StartAgainIsIgnoredWhileTravellingAndRestartsAfterCompletion) {
     EXPECT_EQ(rig.At(), travelling);
     ASSERT_EQ(rig.Journey(), "C B A turn");
 
-    rig.followerObject.GetTransform().localPosition = {5, 5, 0};
+    rig.followerObject.GetTransform().SetLocalPosition({5, 5, 0});
     rig.follower.StartAgain();
     EXPECT_EQ(rig.At(), (Vector3{0, 0, 0})) << "back on the first point at once";
     EXPECT_TRUE(rig.follower.isMoving);
@@ -141,7 +141,7 @@ TEST(FollowPath, WithoutAPathOrItsPointsItLogsAndStaysWhereItIs) {
         SceneObject& emptyPath = t->CreateObject("EmptyPath");
         auto& path = emptyPath.AddComponent<MovementPath>();
         SceneObject& o = t->CreateObject("Follower");
-        o.GetTransform().localPosition = {3, 4, 0};
+        o.GetTransform().SetLocalPosition({3, 4, 0});
         auto& follower = o.AddComponent<FollowPath>();
         if (c.hasPath) follower.myPath = &path;
         t.RunFrames(30);
@@ -159,7 +159,7 @@ TEST(FollowPath, WithoutAPathOrItsPointsItLogsAndStaysWhereItIs) {
 TEST(FollowPath, LerpTowardsCoversAShareOfTheRemainingWayEachFrame) {
     RouteRig rig;
     rig.t.SetFps(50);
-    rig.pathObject.Child(1)->GetTransform().localPosition = {10, 0, 0};
+    rig.pathObject.Child(1)->GetTransform().SetLocalPosition({10, 0, 0});
     rig.follower.Type = MovementType::LerpTowards;
     rig.follower.speed = 2;  // 2 x 1/50 s: 4 % a frame
     rig.t.Frame();           // placed on A, heading for B

@@ -29,7 +29,7 @@ protected:
 
     MoveObject& Mover(const std::string& name, Vector3 at, Vector3 target) {
         SceneObject& o = t->CreateObject(name);
-        o.GetTransform().localPosition = at;
+        o.GetTransform().SetLocalPosition(at);
         auto& mover = o.AddComponent<MoveObject>();
         mover.newPosition = target;
         mover.speed = 2;
@@ -133,7 +133,7 @@ TEST_F(MoveObjectTest, StartAgainGoesToTheAbsoluteTargetAndRestoresTheLoops) {
     m.distanceX = 1;
     t.RunFrames(40);
     ASSERT_FALSE(m.isMoving);
-    m.GetTransform().localPosition = {0, 1, 0};
+    m.GetTransform().SetLocalPosition({0, 1, 0});
     m.StartAgain();
     t.RunFrames(60);
     EXPECT_EQ(At(m), (Vector3{1, 0, 0})) << "the offsets are not applied again";

@@ -24,7 +24,7 @@ struct ScrollerRig {
         const float speeds[] = {1, 2, 4};
         for (int i = 0; i < 3; ++i) {
             SceneObject& o = t->CreateObject("Layer" + std::to_string(i));
-            o.GetTransform().localPosition = {i == 2 ? limitLayerX : -1.0f * static_cast<float>(i), 1, 2};
+            o.GetTransform().SetLocalPosition({i == 2 ? limitLayerX : -1.0f * static_cast<float>(i), 1, 2});
             scroller.layers.push_back({Ref<SceneObject>(o), speeds[i]});
         }
         // Whatever the scene names here is replaced by the last layer.

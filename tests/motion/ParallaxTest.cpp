@@ -43,18 +43,18 @@ struct StripRig {
     StripRig() {
         SceneObject& cameraObject = t->CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
-        cameraObject.GetTransform().localPosition = {10, 0, -10};
+        cameraObject.GetTransform().SetLocalPosition({10, 0, -10});
         cameraObject.AddComponent<Camera>().orthographicSize = 5;
 
         AddPiece("P1", 10, 8);
         marker = &t->CreateObject("Marker", &strip);
-        marker->GetTransform().localPosition = {-100, 0, 0};
+        marker->GetTransform().SetLocalPosition({-100, 0, 0});
         AddPiece("P2", 20, 6);
         AddPiece("P0", 0, 10);
     }
     void AddPiece(const std::string& name, float x, float width) {
         SceneObject& piece = t->CreateObject(name, &strip);
-        piece.GetTransform().localPosition = {x, 0, 0};
+        piece.GetTransform().SetLocalPosition({x, 0, 0});
         piece.AddComponent<SpriteRenderer>().sprite = SpriteOfWidth(width);
         pieces.push_back(&piece);
     }
@@ -69,14 +69,14 @@ struct StripRig {
         std::vector<Recycle> recycles;
         for (int frame = 1; frame <= frames; ++frame) {
             std::vector<Vector3> before;
-            for (SceneObject* p : pieces) before.push_back(p->GetTransform().localPosition);
+            for (SceneObject* p : pieces) before.push_back(p->GetTransform().LocalPosition());
             t.Frame();
             for (size_t i = 0; i < pieces.size(); ++i) {
-                if (pieces[i]->GetTransform().localPosition == before[i]) continue;
+                if (pieces[i]->GetTransform().LocalPosition() == before[i]) continue;
                 recycles.push_back({frame, pieces[i]->Name()});
                 ExpectLandedBesideItsNeighbour(pieces[i]);
             }
-            EXPECT_EQ(marker->GetTransform().localPosition, (Vector3{-100, 0, 0})) << "not a piece";
+            EXPECT_EQ(marker->GetTransform().LocalPosition(), (Vector3{-100, 0, 0})) << "not a piece";
         }
         return recycles;
     }
@@ -92,7 +92,7 @@ struct StripRig {
         }
         float expected = parallax.direction.x < 0 ? X(neighbour) + Width(neighbour) : X(neighbour) - Width(neighbour);
         EXPECT_NEAR(X(moved), expected, kTolerance) << moved->Name() << " beside " << neighbour->Name();
-        EXPECT_EQ(moved->GetTransform().localPosition.y, 0);
+        EXPECT_EQ(moved->GetTransform().LocalPosition().y, 0);
     }
 
     TestWorld t;

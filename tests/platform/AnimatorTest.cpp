@@ -136,10 +136,10 @@ TEST_F(AnimatorTest, BoolAndIntConditionsChooseOneTransitionAFrame) {
     }
     // Entering a state plays its clip from 0; walk moves one unit a second from there.
     EXPECT_EQ(animator.StateTime(), 0);
-    EXPECT_EQ(actor.GetTransform().localPosition.x, 0);
+    EXPECT_EQ(actor.GetTransform().LocalPosition().x, 0);
     t.RunFrames(30);
     EXPECT_NEAR(animator.StateTime(), 0.5f, 1e-5f);
-    EXPECT_NEAR(actor.GetTransform().localPosition.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(actor.GetTransform().LocalPosition().x, 0.5f, 1e-5f);
 
     // high plays the same clip at double speed.
     animator.SetBool("idle", true);
@@ -148,7 +148,7 @@ TEST_F(AnimatorTest, BoolAndIntConditionsChooseOneTransitionAFrame) {
     ASSERT_EQ(animator.CurrentStateName(), "high");
     t.RunFrames(15);
     EXPECT_NEAR(animator.StateTime(), 0.5f, 1e-5f);
-    EXPECT_NEAR(actor.GetTransform().localPosition.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(actor.GetTransform().LocalPosition().x, 0.5f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOnceAndChangeNothing) {
@@ -209,7 +209,7 @@ TEST_F(AnimatorTest, EventsCallTheNamedOperationsOfTheObjectsComponents) {
     t.Frame();  // the event at the clip's end fires on the step its exit time is met
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Begin", "StartSound 3", "OnAnimationComplete"}));
     EXPECT_EQ(animator.CurrentStateName(), "stand");
-    EXPECT_EQ(animator.GetTransform().localScale, (Vector3{2, 2, 1}));  // the clip's last pose stays
+    EXPECT_EQ(animator.GetTransform().LocalScale(), (Vector3{2, 2, 1}));  // the clip's last pose stays
 
     // Played again: the same calls; each faulty event was reported once only.
     animator.SetTrigger("touch");
@@ -227,21 +227,23 @@ TEST_F(AnimatorTest, DisabledAnimatorFreezesAndGoesOnFromWhereItWas) {
     animator.SetBool("idle", false);
     t.RunFrames(11);  // entered walk, then 10 steps
     ASSERT_EQ(animator.CurrentStateName(), "walk");
-    const float x = transform.localPosition.x;
+    const float x = transform.LocalPosition().x;
     EXPECT_NEAR(x, 10 * kFrame, 1e-5f);
 
     animator.SetEnabled(false);
     animator.SetBool("idle", true);
-    transform.localPosition.y = 7;
+    Vector3 moved = transform.LocalPosition();
+    moved.y = 7;
+    transform.SetLocalPosition(moved);
     t.RunFrames(20);
     EXPECT_EQ(animator.CurrentStateName(), "walk");  // no transition while frozen
-    EXPECT_EQ(transform.localPosition, (Vector3{x, 7, 0}));
+    EXPECT_EQ(transform.LocalPosition(), (Vector3{x, 7, 0}));
 
     animator.SetBool("idle", false);
     animator.SetEnabled(true);
     t.Frame();
     EXPECT_NEAR(animator.StateTime(), 11 * kFrame, 1e-5f);
-    EXPECT_NEAR(transform.localPosition.x, 11 * kFrame, 1e-5f);
+    EXPECT_NEAR(transform.LocalPosition().x, 11 * kFrame, 1e-5f);
 }
 
 TEST_F(AnimatorTest, LoopingClipCallsItsEventsOncePerLapCrossed) {
@@ -303,9 +305,9 @@ TEST_F(AnimatorTest, ClipTracksInterpolateTransformsAndHoldSpritesAndActivation)
         clip->Apply(puppet, c.time);
         const Transform& tr = puppet.GetTransform();
         SCOPED_TRACE("at " + std::to_string(c.time) + " s");
-        EXPECT_NEAR(Distance(tr.localPosition, c.position), 0, 1e-5f);
-        EXPECT_NEAR(Angle(tr.localRotation, Quaternion::Euler(0, 0, c.zDegrees)), 0, 0.05f);
-        EXPECT_NEAR(Distance(tr.localScale, {c.scaleX, 1, 1}), 0, 1e-5f);
+        EXPECT_NEAR(Distance(tr.LocalPosition(), c.position), 0, 1e-5f);
+        EXPECT_NEAR(Angle(tr.LocalRotation(), Quaternion::Euler(0, 0, c.zDegrees)), 0, 0.05f);
+        EXPECT_NEAR(Distance(tr.LocalScale(), {c.scaleX, 1, 1}), 0, 1e-5f);
         ASSERT_TRUE(renderer.sprite);
         EXPECT_EQ(renderer.sprite->name, c.sprite);
         EXPECT_NEAR(renderer.color.g, c.fade, 1e-5f);
@@ -318,7 +320,7 @@ TEST_F(AnimatorTest, ClipTracksInterpolateTransformsAndHoldSpritesAndActivation)
     SceneObject& bare = t->CreateObject("Bare");
     clip->Apply(bare, 0.5f);
     clip->Apply(bare, 0.6f);
-    EXPECT_NEAR(bare.GetTransform().localPosition.y, 2.4f, 1e-5f);
+    EXPECT_NEAR(bare.GetTransform().LocalPosition().y, 2.4f, 1e-5f);
     EXPECT_EQ(Warnings("animation clip \"anim_pose\" animates \"Body/Face\", which is not below \"Bare\""), 1u);
 }
 

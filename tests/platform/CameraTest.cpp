@@ -20,7 +20,7 @@ constexpr float kWorldTolerance = 1e-4f;
 Camera& MakeCamera(World& world, const std::string& name, Vector3 position, bool isMain = true) {
     SceneObject& o = world.CreateObject(name);
     if (isMain) o.SetTag("MainCamera");
-    o.GetTransform().localPosition = position;
+    o.GetTransform().SetLocalPosition(position);
     return o.AddComponent<Camera>();
 }
 
@@ -72,7 +72,7 @@ TEST(Camera, ScreenPointsFollowTheCameraTurn) {
     TestWorld t;
     t->GetInput().SetScreenSize(1280, 720);
     Camera& camera = MakeCamera(t.world(), "Main Camera", {1, 1, -10});
-    camera.GetTransform().localRotation = Quaternion::Euler(0, 0, 90);
+    camera.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     // Turned a quarter to the left, the screen's right edge looks at the world's up.
     ExpectNear(camera.ScreenToWorldPoint({1280, 360, 10}), {1, 1 + 5 * 16.0f / 9, 0}, kWorldTolerance);
     ExpectNear(camera.ScreenToWorldPoint({640, 720, 10}), {1 - 5, 1, 0}, kWorldTolerance);
@@ -144,10 +144,10 @@ TEST_F(CameraFrustum, FollowsTheCameraPlacement) {
     const Bounds box{{6, -0.5f, 0}, {7, 0.5f, 0}};
     EXPECT_EQ(camera.Classify(box), FrustumTest::Inside);
     // Turned a quarter, the view is 5 units wide along x.
-    camera.GetTransform().localRotation = Quaternion::Euler(0, 0, 90);
+    camera.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     EXPECT_EQ(camera.Classify(box), FrustumTest::Outside);
-    camera.GetTransform().localRotation = Quaternion::Identity();
-    camera.GetTransform().localPosition = {20, 0, -10};
+    camera.GetTransform().SetLocalRotation(Quaternion::Identity());
+    camera.GetTransform().SetLocalPosition({20, 0, -10});
     EXPECT_EQ(camera.Classify(box), FrustumTest::Outside);
     camera.orthographicSize = 7.6f;  // 13.5 units each side: the left edge at x = 6.49
     EXPECT_EQ(camera.Classify(box), FrustumTest::Crossing);

@@ -30,9 +30,9 @@ void ExpectHits(const Collider2D& c, std::initializer_list<PointCase> cases) {
 TEST(Collider, BoxTestsThePointInTheObjectsScaledTurnedFrame) {
     TestWorld t;
     SceneObject& o = t->CreateObject("Box");
-    o.GetTransform().localPosition = {2, 1, 5};
-    o.GetTransform().localScale = {2, 1, 1};
-    o.GetTransform().localRotation = Quaternion::Euler(0, 0, 90);
+    o.GetTransform().SetLocalPosition({2, 1, 5});
+    o.GetTransform().SetLocalScale({2, 1, 1});
+    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     auto& box = o.AddComponent<BoxCollider2D>();
     box.size = {1, 1};
     box.offset = {0.5f, 0};
@@ -49,7 +49,7 @@ TEST(Collider, BoxTestsThePointInTheObjectsScaledTurnedFrame) {
 
     // A child takes its parent's placement too.
     SceneObject& child = t->CreateObject("Child", &o);
-    child.GetTransform().localPosition = {1, 0, 0};  // world (2, 3)
+    child.GetTransform().SetLocalPosition({1, 0, 0});  // world (2, 3)
     auto& inner = child.AddComponent<BoxCollider2D>();
     ExpectHits(inner, {{{2, 3}, true}, {{2.4f, 3.9f}, true}, {{2, 4.1f}, false}, {{2.6f, 3}, false}});
 }
@@ -57,7 +57,7 @@ TEST(Collider, BoxTestsThePointInTheObjectsScaledTurnedFrame) {
 TEST(Collider, HalfTurnAboutYMirrorsTheOffset) {
     TestWorld t;
     SceneObject& o = t->CreateObject("Mirrored");
-    o.GetTransform().localRotation = Quaternion::Euler(0, 180, 0);
+    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
     auto& box = o.AddComponent<BoxCollider2D>();
     box.offset = {1, 0};
     ExpectHits(box, {{{-1, 0}, true}, {{-1.4f, 0.4f}, true}, {{1, 0}, false}});
@@ -66,7 +66,7 @@ TEST(Collider, HalfTurnAboutYMirrorsTheOffset) {
     ExpectHits(circle, {{{-1.4f, 0}, true}, {{1, 0}, false}});
 
     // Seen edge-on, a box covers nothing, not even its own centre.
-    o.GetTransform().localRotation = Quaternion::Euler(0, 90, 0);
+    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
     box.offset = {0, 0};
     ExpectHits(box, {{{0, 0}, false}});
 }
@@ -74,8 +74,8 @@ TEST(Collider, HalfTurnAboutYMirrorsTheOffset) {
 TEST(Collider, CircleRadiusGrowsWithTheLargerScale) {
     TestWorld t;
     SceneObject& o = t->CreateObject("Circle");
-    o.GetTransform().localPosition = {1, 1, 0};
-    o.GetTransform().localScale = {-1, 3, 1};
+    o.GetTransform().SetLocalPosition({1, 1, 0});
+    o.GetTransform().SetLocalScale({-1, 3, 1});
     auto& circle = o.AddComponent<CircleCollider2D>();
     circle.offset = {0, 1};  // scaled: centre at (1, 4)
     // Radius 0.5 x max(|-1|, |3|) = 1.5, round in world space whatever the scale.
@@ -108,7 +108,7 @@ protected:
     BoxCollider2D& Add(const std::string& name, const char* layer = nullptr, int order = 0, float z = 0,
                        SceneObject* parent = nullptr) {
         SceneObject& o = t->CreateObject(name, parent);
-        o.GetTransform().localPosition = {0, 0, z};
+        o.GetTransform().SetLocalPosition({0, 0, z});
         if (layer) {
             auto& r = o.AddComponent<SpriteRenderer>();
             r.sortingLayerName = layer;

@@ -15,7 +15,7 @@ using testing::TestWorld;
 
 ParticleBurst& MakeBurst(World& world, Vector3 at) {
     SceneObject& o = world.CreateObject("Spark");
-    o.GetTransform().localPosition = at;
+    o.GetTransform().SetLocalPosition(at);
     auto& burst = o.AddComponent<ParticleBurst>();  // plays at once: it is enabled on an active object
     return burst;
 }
@@ -34,7 +34,7 @@ TEST(ParticleBurst, FliesOutAndFadesOverItsLifetime) {
     }
 
     // Moving the object later leaves the burst where it began.
-    burst.GetTransform().localPosition = {50, 50, 50};
+    burst.GetTransform().SetLocalPosition({50, 50, 50});
     t.RunUntil(0.4);  // half of the 0.8 s lifetime: 1.2 units out at 3 units/s
     std::vector<Particle> half = burst.LiveParticles();
     ASSERT_EQ(half.size(), 12u);

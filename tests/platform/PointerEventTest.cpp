@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         SceneObject& cameraObject = t->CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
-        cameraObject.GetTransform().localPosition = {0, 0, -10};
+        cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
         camera = &cameraObject.AddComponent<Camera>();
     }
 
@@ -81,7 +81,7 @@ protected:
     SceneObject& Box(const std::string& label, float x, float y, unsigned mask = kAll, int sortingOrder = 0,
                      SceneObject* parent = nullptr) {
         SceneObject& o = t->CreateObject(label, parent);
-        o.GetTransform().localPosition = {x, y, 0};
+        o.GetTransform().SetLocalPosition({x, y, 0});
         o.AddComponent<BoxCollider2D>();
         o.AddComponent<SpriteRenderer>().sortingOrder = sortingOrder;
         if (mask) o.AddComponent<PointerProbe>(journal, label, mask);
@@ -208,7 +208,7 @@ TEST_F(PointerEvents, AnObjectDeactivatedInBetweenReceivesNothingMore) {
     // Two handlers on the sticker; the first switches the sticker off at release, so the
     // second gets no release and neither gets the drag end. The drop still reaches the shadow.
     SceneObject& sticker = t->CreateObject("sticker");
-    sticker.GetTransform().localPosition = {-3, 0, 0};
+    sticker.GetTransform().SetLocalPosition({-3, 0, 0});
     sticker.AddComponent<BoxCollider2D>();
     sticker.AddComponent<PointerProbe>(journal, "first", kAll & ~kPointerExit).deactivateOnRelease = true;
     sticker.AddComponent<PointerProbe>(journal, "second", kAll & ~kPointerExit);
@@ -267,7 +267,7 @@ TEST_F(PointerEvents, TheFrontMostColliderGetsTheTapAndAHandlerlessChildPassesIt
 
 TEST_F(PointerEvents, UIOverAColliderTakesTheTap) {
     SceneObject& mary = Box("mary", 0, 0, kTap, /*sortingOrder=*/100);
-    mary.GetTransform().localScale = {3, 3, 1};  // 216 pixels square, larger than the button
+    mary.GetTransform().SetLocalScale({3, 3, 1});  // 216 pixels square, larger than the button
     SceneObject& canvas = t->CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     SceneObject& button = t->CreateObject("Button", &canvas);

@@ -149,8 +149,8 @@ TEST_F(SceneFile, ReadsEveryFieldKindAndResolvesReferencesInAnyOrder) {
     EXPECT_EQ(g->prefab->name, "scene_prefab");
     ASSERT_EQ(g->layers.size(), 2u);
     EXPECT_EQ(g->layers[1].layer->Name(), "C");
-    EXPECT_EQ(a.GetTransform().localScale, (Vector3{2, 2, 1}));
-    EXPECT_NEAR(a.GetTransform().localRotation.EulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(a.GetTransform().LocalScale(), (Vector3{2, 2, 1}));
+    EXPECT_NEAR(a.GetTransform().LocalRotation().EulerAngles().z, 90, 1e-3);
     EXPECT_FALSE(built[1]->GetComponent<Gadget>()->Enabled());
 
     ASSERT_EQ(g->actions.size(), 2u);
@@ -229,7 +229,7 @@ TEST_F(SceneFile, TemplateInstancesInAFileAreReachableThroughTheirPath) {
         { "name": "User", "components": [ { "type": "Gadget", "needed": 1, "target": "Panel/Button" } ] } ] })");
     ASSERT_EQ(built.size(), 2u);
     EXPECT_EQ(built[0]->Name(), "Panel");
-    EXPECT_EQ(built[0]->GetTransform().localPosition, (Vector3{0, 1, 0}));
+    EXPECT_EQ(built[0]->GetTransform().LocalPosition(), (Vector3{0, 1, 0}));
     auto* g = built[1]->GetComponent<Gadget>();
     ASSERT_TRUE(g->target);
     EXPECT_EQ(g->target->Path(), "Panel/Button");

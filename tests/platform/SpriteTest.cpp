@@ -125,27 +125,27 @@ protected:
 };
 
 TEST_F(SpriteBounds, BoxesTheSpriteAboutItsPivotThroughThePlacement) {
-    transform.localPosition = {1, 2, 3};
+    transform.SetLocalPosition({1, 2, 3});
     ExpectBox({1, 2}, {1, 2}, 3);  // no sprite: a point at the object
 
     // 2 x 1 units about its centre, stretched to 4 x 1.
     renderer.sprite = Sprite::FromTexture(nullptr, Rect{0, 0, 200, 100}, {0.5f, 0.5f}, 100);
-    transform.localScale = {2, 1, 1};
+    transform.SetLocalScale({2, 1, 1});
     ExpectBox({-1, 1.5f}, {3, 2.5f}, 3);
 
-    transform.localRotation = Quaternion::Euler(0, 0, 90);
+    transform.SetLocalRotation(Quaternion::Euler(0, 0, 90));
     ExpectBox({0.5f, 0}, {1.5f, 4}, 3);
 
     // A turn about x tilts the sprite away: it looks shorter, and stays flat at the object's z.
-    transform.localRotation = Quaternion::Euler(60, 0, 0);
+    transform.SetLocalRotation(Quaternion::Euler(60, 0, 0));
     ExpectBox({-1, 1.75f}, {3, 2.25f}, 3);
 
     // Under a parent, the lossy scale and the parent's placement count.
     SceneObject& parent = t->CreateObject("Parent");
-    parent.GetTransform().localPosition = {10, 0, 0};
-    parent.GetTransform().localScale = {0.5f, 2, 1};
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalScale({0.5f, 2, 1});
     object.SetParent(&parent, /*keepWorldPlacement=*/false);
-    transform.localRotation = Quaternion::Identity();
+    transform.SetLocalRotation(Quaternion::Identity());
     ExpectBox({9.5f, 3}, {11.5f, 5}, 3);  // at (10.5, 4, 3); 2 x 1 units scaled by (1, 2)
 }
 
@@ -153,7 +153,7 @@ TEST_F(SpriteBounds, HalfTurnAboutYMirrorsItAboutThePivot) {
     // Pivot at the bottom left: the sprite lies to the right of the object, and to its left
     // once turned.
     renderer.sprite = Sprite::FromTexture(nullptr, Rect{0, 0, 300, 100}, {0, 0}, 100);
-    transform.localPosition = {1, 0, -2};
+    transform.SetLocalPosition({1, 0, -2});
     ExpectBox({1, 0}, {4, 1}, -2);
     transform.Rotate({0, 1, 0}, 180);
     ExpectBox({-2, 0}, {1, 1}, -2);

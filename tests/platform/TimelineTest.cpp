@@ -54,19 +54,19 @@ TEST(TimelinePlayer, ReplaysFromTheStartEachTimeItIsEnabled) {
         EXPECT_EQ(player.Time(), 0);
         t.Frame();  // the clip shows the letter and starts it rising and fading
         EXPECT_TRUE(letter.ActiveSelf());
-        EXPECT_NEAR(letter.GetTransform().localPosition.y, 2.0f / 60, 1e-5f);
+        EXPECT_NEAR(letter.GetTransform().LocalPosition().y, 2.0f / 60, 1e-5f);
         EXPECT_EQ(renderer.color.a, 1);
 
         t.RunUntil(start + 0.75);
         EXPECT_NEAR(player.Time(), 0.75f, 1e-5f);
-        EXPECT_NEAR(letter.GetTransform().localPosition.y, 1.5f, 1e-5f);
+        EXPECT_NEAR(letter.GetTransform().LocalPosition().y, 1.5f, 1e-5f);
         EXPECT_NEAR(renderer.color.a, 0.5f, 1e-5f);
         EXPECT_EQ(probe.completions, play - 1);
 
         t.RunUntil(start + 1);  // the end: stopped on the last pose
         EXPECT_FALSE(player.IsPlaying());
         EXPECT_EQ(player.Time(), 1);
-        EXPECT_EQ(letter.GetTransform().localPosition.y, 2);
+        EXPECT_EQ(letter.GetTransform().LocalPosition().y, 2);
         EXPECT_EQ(renderer.color.a, 0);
         EXPECT_EQ(probe.completions, play);
 

@@ -176,12 +176,12 @@ void AnimationClip::Apply(SceneObject& root, float playTime) const {
             continue;
         }
         Transform& transform = target->GetTransform();
-        if (!track.position.empty()) transform.localPosition = SampleLinear(track.position, t);
+        if (!track.position.empty()) transform.SetLocalPosition(SampleLinear(track.position, t));
         if (!track.rotation.empty()) {
             Vector3 e = SampleLinear(track.rotation, t);
-            transform.localRotation = Quaternion::Euler(e.x, e.y, e.z);
+            transform.SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z));
         }
-        if (!track.scale.empty()) transform.localScale = SampleLinear(track.scale, t);
+        if (!track.scale.empty()) transform.SetLocalScale(SampleLinear(track.scale, t));
         if (!track.sprite.empty() || !track.color.empty()) {
             if (auto* renderer = target->GetComponent<SpriteRenderer>()) {
                 if (!track.sprite.empty()) renderer->sprite = SampleStepped(track.sprite, t);

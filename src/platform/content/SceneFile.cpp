@@ -98,9 +98,9 @@ public:
             object->SetActive(entry["active"].get<bool>());
         }
         Transform& tr = object->GetTransform();
-        if (entry.contains("position")) tr.localPosition = ReadVector3(entry["position"], "position");
-        if (entry.contains("rotation")) tr.localRotation = ReadRotation(entry["rotation"]);
-        if (entry.contains("scale")) tr.localScale = ReadScale(entry["scale"]);
+        if (entry.contains("position")) tr.SetLocalPosition(ReadVector3(entry["position"], "position"));
+        if (entry.contains("rotation")) tr.SetLocalRotation(ReadRotation(entry["rotation"]));
+        if (entry.contains("scale")) tr.SetLocalScale(ReadScale(entry["scale"]));
 
         if (entry.contains("components")) {
             const Json& list = entry["components"];

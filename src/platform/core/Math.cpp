@@ -45,12 +45,6 @@ Vector3 Quaternion::EulerAngles() const {
     return {wrap(ex * kRadToDeg), wrap(ey * kRadToDeg), wrap(ez * kRadToDeg)};
 }
 
-Vector3 operator*(Quaternion q, Vector3 v) {
-    Vector3 u{q.x, q.y, q.z};
-    Vector3 t = Cross(u, v) * 2.0f;
-    return v + t * q.w + Cross(u, t);
-}
-
 float Angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRadToDeg;

@@ -85,7 +85,11 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
             a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
-Vector3 operator*(Quaternion q, Vector3 v);
+constexpr Vector3 operator*(Quaternion q, Vector3 v) {
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
 constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 // Angle in degrees between two rotations.
 float Angle(Quaternion a, Quaternion b);

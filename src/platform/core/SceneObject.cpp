@@ -6,7 +6,23 @@ namespace plimble {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // Releases the subtree without recursion, in the order members would go: an object's
+    // components, then its children in order, each with its own components first.
+    components_.clear();
+    std::vector<std::unique_ptr<SceneObject>> pending;
+    auto takeChildren = [&pending](SceneObject& o) {
+        for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it) pending.push_back(std::move(*it));
+        o.children_.clear();
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<SceneObject> o = std::move(pending.back());
+        pending.pop_back();
+        o->components_.clear();
+        takeChildren(*o);
+    }
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -29,10 +45,9 @@ SceneObject& SceneObject::Root() {
 }
 
 int SceneObject::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : world_.Roots();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
-    return -1;
+    if (staged_) return -1;
+    if (!parent_) (void)world_.Roots();  // closes the gaps destroyed roots left
+    return static_cast<int>(slot_);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -59,18 +74,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     Quaternion rot = transform_.Rotation();
     Vector3 scale = transform_.LossyScale();
     std::unique_ptr<SceneObject> self = world_.Detach(*this);
-    parent_ = parent;
-    if (parent) {
-        parent->children_.push_back(std::move(self));
-    } else {
-        world_.roots_.push_back(std::move(self));
-    }
+    LinkParent(parent);
+    world_.Append(parent ? parent->children_ : world_.roots_, std::move(self));
+    transform_.MarkStale();
     if (keepWorldPlacement) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
         Vector3 ps = parent ? parent->transform_.LossyScale() : Vector3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        transform_.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+        transform_.SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
     }
     if (live_) {
         bool should = activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
@@ -80,8 +92,19 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 }
 
 std::string SceneObject::Path() const {
-    if (!parent_) return name_;
-    return parent_->Path() + "/" + name_;
+    std::vector<const std::string*> names;
+    size_t length = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        names.push_back(&o->name_);
+        length += o->name_.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) path += '/';
+        path += **it;
+    }
+    return path;
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] SceneObject* Child(size_t index) const {
         return index < children_.size() ? children_[index].get() : nullptr;
     }
-    // Index among the parent's children (or among the roots).
+    // Index among the parent's children (or among the roots; -1 for a root not yet live).
     [[nodiscard]] int SiblingIndex() const;
     // A direct child by name, or a descendant by a path of names joined with "/".
     [[nodiscard]] SceneObject* FindChild(std::string_view path) const;
@@ -71,8 +71,14 @@ public:
 private:
     friend class World;
     friend class Component;
-    void RefreshActiveInHierarchy(bool parentActive);
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void LinkParent(SceneObject* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
+    // Depth first from the objects of `pending` (a stack: the last one is visited first).
+    template <class T>
+    static void Collect(std::vector<const SceneObject*> pending, std::vector<T*>& out, bool includeInactive,
+                        bool firstOnly);
 
     World& world_;
     std::string name_;
@@ -81,7 +87,9 @@ private:
     bool activeInHierarchy_ = false;  // false until the World lets the object live
     bool live_ = false;               // built completely and handed to the lifecycle
     bool survives_ = false;
+    bool staged_ = false;             // a root in the World's list of built roots, not yet activated
     SceneObject* parent_ = nullptr;
+    size_t slot_ = 0;                 // index in the list that owns it: its parent's children or the World's
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};
@@ -103,31 +111,33 @@ std::vector<T*> SceneObject::GetComponents() const {
 }
 
 template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) {
-            out.push_back(t);
-            if (firstOnly) return;
+void SceneObject::Collect(std::vector<const SceneObject*> pending, std::vector<T*>& out, bool includeInactive,
+                          bool firstOnly) {
+    while (!pending.empty()) {
+        const SceneObject* o = pending.back();
+        pending.pop_back();
+        if (!includeInactive && !o->activeInHierarchy_) continue;
+        for (const auto& c : o->components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) {
+                out.push_back(t);
+                if (firstOnly) return;
+            }
         }
-    }
-    for (const auto& child : children_) {
-        child->CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) pending.push_back(it->get());
     }
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
+    Collect<T>({this}, out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    Collect<T>({this}, out, includeInactive, false);
     return out;
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent,
-// and the world placement derived from the chain of parents.
+// and the world placement derived from the chain of parents. The world placement is cached:
+// a change of a local value (or of the parent) marks the transform and its descendants
+// stale, and a query recomputes only the stale part of the chain above it, so reading every
+// object once a frame costs the same whatever the depth of the tree. Marking visits only
+// what was read since the last change, so moving a parent of many unread children is cheap.
+
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -16,19 +22,32 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale{1, 1, 1};
-
     [[nodiscard]] SceneObject& Object() const { return owner_; }
-    [[nodiscard]] Transform* Parent() const;
+    [[nodiscard]] Transform* Parent() const { return parent_; }
 
-    [[nodiscard]] Vector3 Position() const;
+    [[nodiscard]] Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 local) {
+        localPosition_ = local;
+        MarkStale();
+    }
+    [[nodiscard]] Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion local) {
+        localRotation_ = local;
+        MarkStale();
+    }
+    [[nodiscard]] Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 local) {
+        localScale_ = local;
+        MarkStale();
+    }
+
+    // A root's world placement is its local one; only children use the cache.
+    [[nodiscard]] Vector3 Position() const { return parent_ ? WorldPlacement().position : localPosition_; }
     void SetPosition(Vector3 world);
-    [[nodiscard]] Quaternion Rotation() const;
+    [[nodiscard]] Quaternion Rotation() const { return parent_ ? WorldPlacement().rotation : localRotation_; }
     void SetRotation(Quaternion world);
     // The product of the scales up the chain (rotation between levels is not accounted for).
-    [[nodiscard]] Vector3 LossyScale() const;
+    [[nodiscard]] Vector3 LossyScale() const { return parent_ ? WorldPlacement().scale : localScale_; }
 
     [[nodiscard]] Vector3 Up() const { return Rotation() * Vector3{0, 1, 0}; }
     [[nodiscard]] Vector3 Right() const { return Rotation() * Vector3{1, 0, 0}; }
@@ -47,7 +66,42 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
 
 private:
+    friend class SceneObject;  // a change of parent makes the placement stale
+    friend class World;        // an object leaving its parent leaves its parent's fresh list
+
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    [[nodiscard]] const Placement& WorldPlacement() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    // Stale implies every descendant is stale too, so marking stops where it finds one.
+    void MarkStale() {
+        if (stale_) return;
+        stale_ = true;
+        if (!freshChildren_.empty()) MarkChildrenStale();
+    }
+    void MarkChildrenStale();
+    void Refresh() const;
+    // The world placement from the parent's, which is fresh.
+    void Compose() const;
+    // Leaves the parent's list of fresh children.
+    void Unlist() const;
+
     SceneObject& owner_;
+    Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
+    mutable Placement world_;
+    mutable bool stale_ = true;
+    // The children composed since this transform was last marked stale: every fresh child is
+    // here (a stale one may be too). `listedAt_` is this one's place in its parent's list.
+    mutable std::vector<const Transform*> freshChildren_;
+    mutable int listedAt_ = -1;
 };
 
 }  // namespace plimble

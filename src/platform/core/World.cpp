@@ -26,12 +26,9 @@ World::World(uint32_t seed)
 }
 
 World::~World() {
-    for (const auto& root : std::vector<SceneObject*>([this] {
-             std::vector<SceneObject*> all;
-             for (auto& r : roots_) all.push_back(r.get());
-             return all;
-         }()))
-        DestroyNow(*root);
+    std::vector<SceneObject*> roots;
+    for (const auto& r : Roots()) roots.push_back(r.get());
+    for (SceneObject* root : roots) DestroyNow(*root);
     staged_.clear();
     graveyard_.clear();
     scenes_.reset();
@@ -44,42 +41,58 @@ World::~World() {
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
-    o.parent_ = parent;
+    o.LinkParent(parent);
     o.live_ = true;
     o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
-    if (parent) {
-        parent->children_.push_back(std::move(owned));
-    } else {
-        roots_.push_back(std::move(owned));
-    }
+    Append(parent ? parent->children_ : roots_, std::move(owned));
     return o;
 }
 
 SceneObject& World::BuildObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
-    o.parent_ = parent;
-    if (parent) {
-        parent->children_.push_back(std::move(owned));
-    } else {
-        staged_.push_back(std::move(owned));
-    }
+    o.LinkParent(parent);
+    o.staged_ = !parent;
+    Append(parent ? parent->children_ : staged_, std::move(owned));
     return o;
 }
 
+void World::Append(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object) {
+    object->slot_ = list.size();
+    list.push_back(std::move(object));
+}
+
+void World::CloseGaps(std::vector<std::unique_ptr<SceneObject>>& list, size_t& gaps) {
+    if (gaps == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        list[i]->slot_ = out;
+        if (out != i) list[out] = std::move(list[i]);
+        ++out;
+    }
+    list.resize(out);
+    gaps = 0;
+}
+
+const std::vector<std::unique_ptr<SceneObject>>& World::Roots() const {
+    CloseGaps(roots_, rootGaps_);
+    return roots_;
+}
+
 void World::SetLive(SceneObject& object) {
-    object.live_ = true;
-    for (auto& child : object.children_) SetLive(*child);
+    std::vector<SceneObject*> pending{&object};
+    while (!pending.empty()) {
+        SceneObject* o = pending.back();
+        pending.pop_back();
+        o->live_ = true;
+        for (auto& child : o->children_) pending.push_back(child.get());
+    }
 }
 
 void World::Activate(SceneObject& root) {
-    if (!root.parent_) {
-        auto it = std::find_if(staged_.begin(), staged_.end(), [&](const auto& p) { return p.get() == &root; });
-        if (it != staged_.end()) {
-            roots_.push_back(std::move(*it));
-            staged_.erase(it);
-        }
-    }
+    if (root.staged_)
+        if (auto owned = Detach(root)) Append(roots_, std::move(owned));
     SetLive(root);
     bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : true;
     if (root.activeSelf_ && parentActive) ActivateHierarchy(root);
@@ -88,13 +101,17 @@ void World::Activate(SceneObject& root) {
 void World::ActivateHierarchy(SceneObject& object) {
     // Flags first, for the whole subtree, so that a hook sees its children active already.
     std::vector<SceneObject*> order;
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-        o.activeInHierarchy_ = true;
-        order.push_back(&o);
-        for (auto& c : o.children_)
-            if (c->activeSelf_ && c->live_ && !c->activeInHierarchy_) mark(*c);
-    };
-    mark(object);
+    std::vector<SceneObject*> pending{&object};
+    while (!pending.empty()) {
+        SceneObject* o = pending.back();
+        pending.pop_back();
+        o->activeInHierarchy_ = true;
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+            SceneObject& c = **it;
+            if (c.activeSelf_ && c.live_ && !c.activeInHierarchy_) pending.push_back(&c);
+        }
+    }
     std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
     for (auto& ref : refs) {
         SceneObject* o = ref.Get();
@@ -108,13 +125,15 @@ void World::ActivateHierarchy(SceneObject& object) {
 
 void World::DeactivateHierarchy(SceneObject& object) {
     std::vector<SceneObject*> order;
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-        if (!o.activeInHierarchy_) return;
-        o.activeInHierarchy_ = false;
-        order.push_back(&o);
-        for (auto& c : o.children_) mark(*c);
-    };
-    mark(object);
+    std::vector<SceneObject*> pending{&object};
+    while (!pending.empty()) {
+        SceneObject* o = pending.back();
+        pending.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = false;
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) pending.push_back(it->get());
+    }
     std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
     for (auto& ref : refs) {
         for (size_t i = 0; ref && i < ref->components_.size(); ++i) {
@@ -205,6 +224,29 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::TearDown(SceneObject& object) {
+    // Depth first: an object's components go before its children, and each object expires
+    // after all of its descendants. Hooks may add or remove children on the way.
+    struct Visit {
+        SceneObject* object;
+        size_t next;  // the next child to visit
+    };
+    std::vector<Visit> stack{{&object, 0}};
+    TearDownComponents(object);
+    while (!stack.empty()) {
+        SceneObject& o = *stack.back().object;
+        size_t next = stack.back().next++;
+        if (next < o.children_.size()) {
+            SceneObject& child = *o.children_[next];
+            TearDownComponents(child);
+            stack.push_back({&child, 0});
+        } else {
+            o.Expire();
+            stack.pop_back();
+        }
+    }
+}
+
+void World::TearDownComponents(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!c.IsAlive()) continue;
@@ -214,22 +256,31 @@ void World::TearDown(SceneObject& object) {
         scheduler_.StopAll(c);  // OnDestroy may have started something
         c.Expire();
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
-    object.Expire();
 }
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
-    // A child sits in its parent's list; a root in the live or the staged list.
-    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it == list.end()) return nullptr;
-        std::unique_ptr<SceneObject> owned = std::move(*it);
-        list.erase(it);
+    if (SceneObject* parent = object.parent_) {
+        object.transform_.Unlist();
+        auto& list = parent->children_;
+        size_t at = object.slot_;
+        if (at >= list.size() || list[at].get() != &object) return nullptr;
+        std::unique_ptr<SceneObject> owned = std::move(list[at]);
+        list.erase(list.begin() + static_cast<long>(at));
+        for (size_t i = at; i < list.size(); ++i) list[i]->slot_ = i;
         return owned;
-    };
-    if (object.parent_) return take(object.parent_->children_);
-    if (auto owned = take(roots_)) return owned;
-    return take(staged_);
+    }
+    auto& list = object.staged_ ? staged_ : roots_;
+    size_t& gaps = object.staged_ ? stagedGaps_ : rootGaps_;
+    if (object.slot_ >= list.size() || list[object.slot_].get() != &object) return nullptr;
+    object.staged_ = false;
+    ++gaps;
+    std::unique_ptr<SceneObject> owned = std::move(list[object.slot_]);
+    // A loader activates all it built: the staged list empties without a sweep.
+    if (gaps == list.size()) {
+        list.clear();
+        gaps = 0;
+    }
+    return owned;
 }
 
 void World::ReportError(const std::string& what) {
@@ -241,7 +292,7 @@ void World::MarkSurvive(SceneObject& object) { object.Root().survives_ = true; }
 
 void World::DestroyNonSurviving() {
     std::vector<Ref<SceneObject>> doomed;
-    for (auto& r : roots_)
+    for (auto& r : Roots())
         if (!r->survives_) doomed.emplace_back(r.get());
     for (auto& d : doomed)
         if (d) DestroyNow(*d);
@@ -258,7 +309,7 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 SceneObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (const auto& r : roots_) {
+    for (const auto& r : Roots()) {
         if (r->name_ != first) continue;
         if (slash == std::string_view::npos) return r.get();
         if (SceneObject* o = r->FindChild(path.substr(slash + 1))) return o;
@@ -267,11 +318,14 @@ SceneObject* World::Find(std::string_view path) const {
 }
 
 void World::ForEachObject(const std::function<void(SceneObject&)>& visit) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        visit(o);
-        for (auto& c : o.children_) walk(*c);
-    };
-    for (const auto& r : roots_) walk(*r);
+    std::vector<SceneObject*> pending;
+    for (auto it = Roots().rbegin(); it != Roots().rend(); ++it) pending.push_back(it->get());
+    while (!pending.empty()) {
+        SceneObject* o = pending.back();
+        pending.pop_back();
+        visit(*o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) pending.push_back(it->get());
+    }
 }
 
 // --- the frame -------------------------------------------------------------------------
@@ -306,20 +360,24 @@ void World::RunLateSteps() {
 }
 
 void World::ProcessDestroys() {
-    for (size_t i = 0; i < destroyQueue_.size();) {
-        PendingDestroy& p = destroyQueue_[i];
-        if (!p.object) {
-            destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(i));
-        } else if (time_ + kWaitTolerance >= p.at) {
-            Ref<SceneObject> target = p.object;
-            destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(i));
-            DestroyNow(*target);
-            i = 0;  // destruction hooks may have queued or removed entries
-        } else {
-            ++i;
+    // Destruction hooks may queue more; those already due go in this frame too.
+    std::vector<PendingDestroy> later;
+    while (!destroyQueue_.empty()) {
+        std::vector<PendingDestroy> due;
+        due.swap(destroyQueue_);
+        for (PendingDestroy& p : due) {
+            if (!p.object) continue;
+            if (time_ + kWaitTolerance >= p.at) {
+                DestroyNow(*p.object);
+            } else {
+                later.push_back(std::move(p));
+            }
         }
     }
+    destroyQueue_ = std::move(later);
     graveyard_.clear();
+    CloseGaps(roots_, rootGaps_);
+    CloseGaps(staged_, stagedGaps_);
 }
 
 void World::RunFrame(double time, float deltaTime) {

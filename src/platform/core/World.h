@@ -46,7 +46,7 @@ public:
     // The object's root survives scene changes.
     void MarkSurvive(SceneObject& object);
 
-    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Roots() const;
     [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
     // A path of names from a root, joined with "/"; inactive objects are found too.
     [[nodiscard]] SceneObject* Find(std::string_view path) const;
@@ -102,18 +102,25 @@ private:
     void RunLateSteps();
     void ProcessDestroys();
     void TearDown(SceneObject& object);
+    void TearDownComponents(SceneObject& object);
+    // Takes the object out of the list that owns it. A root leaves a gap in its list, closed
+    // by the next reader (or at the end of the frame), so that removing many roots is linear.
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    static void Append(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object);
+    static void CloseGaps(std::vector<std::unique_ptr<SceneObject>>& list, size_t& gaps);
     void AddToStepList(Component& c);
     void RemoveFromStepList(Component& c);
     void SweepStepLists();
     void SetLive(SceneObject& object);
 
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    mutable std::vector<std::unique_ptr<SceneObject>> roots_;
+    mutable size_t rootGaps_ = 0;
     // Live, started components; a removed one leaves a null slot, swept after the phase.
     std::vector<Component*> stepList_;
     std::vector<Component*> lateList_;
     bool stepListDirty_ = false;
     std::vector<std::unique_ptr<SceneObject>> staged_;  // built, not yet activated roots
+    size_t stagedGaps_ = 0;
     std::vector<Ref<Component>> startQueue_;
     struct PendingDestroy {
         Ref<SceneObject> object;
@@ -139,11 +146,10 @@ private:
 
 template <class T>
 std::vector<T*> World::FindComponents(bool includeInactive) const {
+    std::vector<const SceneObject*> pending;
+    for (auto it = Roots().rbegin(); it != Roots().rend(); ++it) pending.push_back(it->get());
     std::vector<T*> out;
-    for (const auto& root : roots_) {
-        auto part = root->GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), part.begin(), part.end());
-    }
+    SceneObject::Collect<T>(std::move(pending), out, includeInactive, false);
     return out;
 }
 
