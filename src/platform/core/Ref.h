@@ -32,8 +32,9 @@ public:
     EngineObject& operator=(const EngineObject&) = delete;
     virtual ~EngineObject() { Expire(); }
 
-    // True until the engine destroys the object (Refs to it then read as empty).
-    [[nodiscard]] bool IsAlive() const { return liveness_ && liveness_->target; }
+    // True until the engine destroys the object (Refs to it then read as empty). Expire()
+    // lets go of the block as it clears it, so the object need not look inside the block.
+    [[nodiscard]] bool IsAlive() const { return liveness_ != nullptr; }
 
 protected:
     // Called by the engine at destruction: every Ref to this object becomes empty now,
