@@ -9,8 +9,8 @@
 //   drag start once the pointer has moved kDragThreshold pixels, then drag on every move;
 //   pointer exit when the pointer leaves the object it went down on;
 //   on letting go: release to the pressed object, tap to it if the pointer is still over
-//     it, drop to the object under the pointer (only after a drag), drag end to the dragged
-//     object, pointer exit last.
+//     it, drop to the object under the pointer past the dragged one and its children (only
+//     after a drag), drag end to the dragged object, pointer exit last.
 // A component that is inactive, disabled or destroyed when its turn comes receives nothing.
 
 #include "platform/core/Math.h"
