@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const InputScriptError&) {
         return 0;
     }
-    InputScriptPlayer player(std::move(script), [](const std::string&) { return std::optional<Vector2>(Vector2(320, 240)); });
+    InputScriptPlayer player(std::move(script), [](const std::string&) { return InputScriptPlayer::Aim{Vector2(320, 240), {}}; });
     double time = 0;
     for (int i = 0; i < kFrames; ++i, time += 1.0 / kFps) {
         InputFrame frame = player.Step(time);
