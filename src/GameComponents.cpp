@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "menus/SoundSwitch.h"
 #include "motion/FollowPath.h"
 #include "motion/MoveObject.h"
 #include "motion/MoveScene.h"
@@ -24,6 +25,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<MovementPath>("MovementPath");
     registry.Add<Parallax>("Parallax");
     registry.Add<SceneLoader>("SceneLoader");
+    registry.Add<SoundSwitch>("SoundSwitch");
     registry.Add<Swipe>("Swipe");
     registry.Add<SwipeScroller>("SwipeScroller");
 

@@ -55,29 +55,6 @@ std::string SetAside(const std::string& folder) {
                              " to " + kName + kSetAsideSuffix + std::to_string(kMaxSetAside - 1));
 }
 
-// The whole file, or std::runtime_error with the reason it cannot be had. Read in chunks,
-// so that memory follows the file's real length, up to one chunk past the limit.
-std::vector<uint8_t> ReadWholeFile(const std::string& path, const fs::file_status& status) {
-    constexpr size_t kChunkBytes = 4096;
-    if (!fs::is_regular_file(status)) throw std::runtime_error("it is not a regular file");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw std::runtime_error(std::strerror(errno));
-    std::vector<uint8_t> bytes;
-    size_t count = 0;
-    do {
-        bytes.resize(bytes.size() + kChunkBytes);
-        count = std::fread(bytes.data() + bytes.size() - kChunkBytes, 1, kChunkBytes, file);
-        bytes.resize(bytes.size() - kChunkBytes + count);
-    } while (count == kChunkBytes && bytes.size() <= kMaxFileBytes);
-    bool failed = std::ferror(file) != 0;
-    int error = errno;
-    std::fclose(file);
-    if (failed) throw std::runtime_error(std::strerror(error));
-    if (bytes.size() > kMaxFileBytes)
-        throw std::runtime_error("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    return bytes;
-}
-
 }  // namespace
 
 std::string DataHelper::FilePath() { return DataFolderPath() + "/" + kName; }
@@ -91,12 +68,10 @@ GameData DataHelper::Load() {
     const std::string path = FilePath();
     DurableFile::RemoveLeftovers(path);
     std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return {};  // first launch
+    if (fs::status(path, ec).type() == fs::file_type::not_found) return {};  // first launch
     std::string reason;
     try {
-        if (ec) throw std::runtime_error(ec.message());
-        return GameDataNrbf::Read(ReadWholeFile(path, status));
+        return GameDataNrbf::Read(DurableFile::Read(path, kMaxFileBytes));
     } catch (const std::exception& e) {
         reason = e.what();
     }

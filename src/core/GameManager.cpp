@@ -33,6 +33,10 @@ void GameManager::Describe(ComponentType::Builder<GameManager>& type) {
                   [](const GameManager& g) {
                       return FieldCodec<GameData>::Write(*g.gameData);
                   })
+        .Property("preferences",
+                  [](const GameManager& g) {
+                      return Json{{"music", g.preferences.music}, {"soundEffects", g.preferences.soundEffects}};
+                  })
         .Field("fallingObjectPrefabs", &GameManager::fallingObjectPrefabs)
         .Field("sparkStarPrefab", &GameManager::sparkStarPrefab)
         .Field("sparkStarPrefabBig", &GameManager::sparkStarPrefabBig)
@@ -56,6 +60,8 @@ void GameManager::OnCreate() {
     if (!instance) {
         instance = this;
         *gameData = DataHelper::Load();
+        preferences = Preferences::Load();
+        preferences.ApplyTo(GetWorld());
         sceneChanged_ = GetWorld().Scenes().OnActiveSceneChanged(
             [this](const SceneInfo&, const SceneInfo&) { changingTo_.reset(); });
     } else {

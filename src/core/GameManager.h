@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "core/Preferences.h"
 #include "core/SceneIndex.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -37,6 +38,8 @@ public:
 
     // Shared, so that the in-house ad can keep the very same record.
     std::shared_ptr<GameData> gameData = std::make_shared<GameData>();
+    // The music and sound-effects switches, read with the record and applied at once.
+    Preferences preferences;
     std::vector<std::shared_ptr<const Template>> fallingObjectPrefabs;
     std::shared_ptr<const Template> sparkStarPrefab;
     std::shared_ptr<const Template> sparkStarPrefabBig;

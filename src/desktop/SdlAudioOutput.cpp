@@ -19,6 +19,8 @@ constexpr int kFirstChannels = 16;       // a scene rarely sounds more at once
 constexpr int kMaxChannels = 64;         // past this the oldest play is cut off
 constexpr int kStopFadeMilliseconds = 20;  // a stop fades this quickly instead of clicking
 
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
 }  // namespace
 
 struct SdlAudioOutput::Sound {
@@ -67,9 +69,15 @@ void SdlAudioOutput::Play(int voice, const AudioClip& clip, float volume, bool l
     const int channel = ChannelFor(voice);
     channels_[static_cast<std::size_t>(channel)] = {voice, ++plays_};
     sound->playedAt = plays_;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0) < 0)
         LogLine("[sound] warning: " + clip.name + " did not play (" + Mix_GetError() + ")");
+}
+
+void SdlAudioOutput::SetVolume(int voice, float volume) {
+    if (!hasDevice_) return;
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].voice == voice) Mix_Volume(static_cast<int>(c), MixVolume(volume));
 }
 
 void SdlAudioOutput::Stop(int voice) {

@@ -33,6 +33,7 @@ public:
 
     void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
 
     // False when the device could not be opened and the output is silent.
     [[nodiscard]] bool HasDevice() const { return hasDevice_; }

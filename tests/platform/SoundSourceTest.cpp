@@ -33,6 +33,7 @@ public:
         voices.insert(voice);
         calls.push_back("stop");
     }
+    void SetVolume(int, float volume) override { calls.push_back("volume " + std::to_string(volume)); }
     std::vector<std::string> calls;
     std::set<int> voices;
 };
@@ -91,6 +92,38 @@ TEST(SoundSource, IsPlayingFollowsTheClipLengthOnTheGameClockWhateverTheOutput) 
             EXPECT_EQ(recording->voices.size(), 1u);
         }
     }
+}
+
+// The player's switches: a switched-off kind falls silent at once and plays on in silence,
+// keeping its time; the other kind is left alone; switching back restores the volume.
+TEST(SoundSource, TheMusicSwitchSilencesSongsOnlyAndKeepsTheirTime) {
+    TestWorld t;
+    auto owned = std::make_unique<RecordingAudioOutput>();
+    RecordingAudioOutput* recording = owned.get();
+    t->GetServices().audio = std::move(owned);
+    auto tune = t->GetServices().assets->Get<AudioClip>("anim_tune");
+    auto& song = t->CreateObject("Song").AddComponent<SoundSource>();
+    song.clip = tune;
+    song.channel = SoundChannel::Music;
+    song.volume = 0.5f;
+    auto& effect = t->CreateObject("Effect").AddComponent<SoundSource>();
+    effect.clip = tune;
+    song.Play();
+    effect.Play();
+    AudioMix& mix = *t->GetServices().mix;
+
+    mix.SetOn(t.world(), SoundChannel::Music, false);
+    EXPECT_FALSE(mix.IsOn(SoundChannel::Music));
+    EXPECT_TRUE(mix.IsOn(SoundChannel::Effects));
+    t.RunUntil(1);
+    EXPECT_TRUE(song.IsPlaying());
+    mix.SetOn(t.world(), SoundChannel::Music, true);
+    t.RunUntil(3);  // both have ended: switching now changes nothing that plays
+    mix.SetOn(t.world(), SoundChannel::Music, false);
+    song.Play();
+    EXPECT_EQ(recording->calls, (std::vector<std::string>{"play anim_tune 0.500000", "play anim_tune 1.000000",
+                                                          "volume 0.000000", "volume 0.500000", "stop",
+                                                          "play anim_tune 0.000000"}));
 }
 
 TEST(SoundSource, PlaysOnEnableAndStopsWhenDisabled) {

@@ -15,12 +15,16 @@ public:
     virtual void Play(int voice, const AudioClip& clip, float volume, bool loop) = 0;
     // Silences `voice`; a voice that is not playing is left as it is.
     virtual void Stop(int voice) = 0;
+    // Changes the volume of what `voice` is playing now (a sound switched off or on in the
+    // middle of a song); a voice that is not playing is left as it is.
+    virtual void SetVolume(int voice, float volume) = 0;
 };
 
 class SilentAudioOutput final : public AudioOutput {
 public:
     void Play(int, const AudioClip&, float, bool) override {}
     void Stop(int) override {}
+    void SetVolume(int, float) override {}
 };
 
 }  // namespace plimble

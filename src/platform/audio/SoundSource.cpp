@@ -22,6 +22,7 @@ void SoundSource::Describe(ComponentType::Builder<SoundSource>& type) {
         .Field("volume", &SoundSource::volume)
         .Field("loop", &SoundSource::loop)
         .Field("playOnEnable", &SoundSource::playOnEnable)
+        .Field("channel", &SoundSource::channel)
         .Property("isPlaying", [](const SoundSource& s) { return s.IsPlaying(); })
         .Operation("Play", &SoundSource::Play)
         .Operation("Stop", &SoundSource::Stop);
@@ -47,8 +48,15 @@ void SoundSource::Play() {
     playLength_ = clip->Length();
     isStarted_ = true;
     isLooping_ = loop;
-    if (AudioOutput* out = world.GetServices().audio.get()) out->Play(voice_, *clip, volume, loop);
+    if (AudioOutput* out = world.GetServices().audio.get()) out->Play(voice_, *clip, MixedVolume(), loop);
 }
+
+void SoundSource::ApplyMix() {
+    if (!IsPlaying()) return;
+    if (AudioOutput* out = GetWorld().GetServices().audio.get()) out->SetVolume(voice_, MixedVolume());
+}
+
+float SoundSource::MixedVolume() const { return GetWorld().GetServices().mix->IsOn(channel) ? volume : 0.0f; }
 
 void SoundSource::Stop() {
     if (!isStarted_) return;

@@ -143,4 +143,26 @@ void DurableFile::CheckFolder(const std::string& folder) {
     ::unlink(probe.c_str());
 }
 
+std::vector<uint8_t> DurableFile::Read(const std::string& path, size_t maxBytes) {
+    constexpr size_t kChunkBytes = 4096;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) Fail("cannot read it", errno);
+    if (!S_ISREG(info.st_mode)) throw DurableFileError("it is not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) Fail("cannot read it", errno);
+    std::vector<uint8_t> bytes;
+    size_t count = 0;
+    do {
+        bytes.resize(bytes.size() + kChunkBytes);
+        count = std::fread(bytes.data() + bytes.size() - kChunkBytes, 1, kChunkBytes, file);
+        bytes.resize(bytes.size() - kChunkBytes + count);
+    } while (count == kChunkBytes && bytes.size() <= maxBytes);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) Fail("cannot read it", error);
+    if (bytes.size() > maxBytes) throw DurableFileError("it is larger than " + std::to_string(maxBytes) + " bytes");
+    return bytes;
+}
+
 }  // namespace plimble

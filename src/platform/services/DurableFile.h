@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace plimble {
 
@@ -31,6 +32,11 @@ public:
     // Removes the temporary files that calls of Replace for `path` stopped mid-way (a killed
     // process) left behind. Only regular files of that pattern; nothing else is touched.
     static void RemoveLeftovers(const std::string& path);
+
+    // The whole of a small file, or DurableFileError saying why it cannot be had: it is not
+    // a regular file, it cannot be read, or it holds more than `maxBytes` bytes (memory
+    // follows the file's real length, so a file that never ends costs no more than that).
+    static std::vector<uint8_t> Read(const std::string& path, size_t maxBytes);
 
     // Throws DurableFileError, saying why, unless `folder` is a folder in which a file can
     // be made: the check makes one temporary file and removes it.

@@ -3,6 +3,7 @@
 #include "platform/content/Assets.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AppQuit.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/PlatformIdentity.h"
@@ -23,7 +24,8 @@ Services::Services()
       share(std::make_unique<LoggingShareSheet>()),
       platform(std::make_unique<PlatformIdentity>()),
       quit(std::make_unique<AppQuit>()),
-      audio(std::make_unique<SilentAudioOutput>()) {}
+      audio(std::make_unique<SilentAudioOutput>()),
+      mix(std::make_unique<AudioMix>()) {}
 
 Services::~Services() = default;
 

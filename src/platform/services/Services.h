@@ -20,6 +20,7 @@ class PlatformIdentity;
 class AppQuit;
 class AdSdk;
 class AudioOutput;
+class AudioMix;
 
 struct Services {
     Services();
@@ -38,6 +39,7 @@ struct Services {
     std::unique_ptr<AppQuit> quit;
     std::unique_ptr<AdSdk> ads;
     std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<AudioMix> mix;  // the player's music and sound-effects switches
 
     // Once per frame, first thing: completes finished web requests, advances simulated ads.
     void Poll();

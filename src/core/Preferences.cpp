@@ -1,0 +1,76 @@
+#include "core/Preferences.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/content/Json.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/DurableFile.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+
+namespace {
+
+constexpr const char* kName = "preferences.json";
+constexpr size_t kMaxFileBytes = 64 * 1024;  // two switches take a few dozen bytes
+
+std::string FilePath() {
+    World* world = World::Current();
+    if (!world || !world->GetServices().dataFolder || world->GetServices().dataFolder->Path().empty()) return {};
+    return world->GetServices().dataFolder->Path() + "/" + kName;
+}
+
+void ReadSwitch(const Json& file, const char* key, bool& out) {
+    auto it = file.find(key);
+    if (it == file.end()) return;
+    if (!it->is_boolean()) throw std::runtime_error(std::string("\"") + key + "\" " + ExpectedMessage("true or false", *it));
+    out = it->get<bool>();
+}
+
+}  // namespace
+
+Preferences Preferences::Load() {
+    const std::string path = FilePath();
+    std::error_code ec;
+    if (path.empty() || std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return {};
+    try {
+        const std::vector<uint8_t> bytes = DurableFile::Read(path, kMaxFileBytes);
+        const Json file = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kName);
+        if (!file.is_object()) throw std::runtime_error("it is not a JSON object");
+        Preferences read;
+        ReadSwitch(file, "music", read.music);
+        ReadSwitch(file, "soundEffects", read.soundEffects);
+        return read;
+    } catch (const std::exception& e) {
+        LogLine(std::string("[preferences] ") + kName + " could not be read (" + e.what() + "); music and sound effects are on");
+        return {};
+    }
+}
+
+bool Preferences::Save(const Preferences& preferences) {
+    const std::string path = FilePath();
+    if (path.empty()) {
+        LogLine(std::string("[preferences] ") + kName + " could not be saved (there is no data folder)");
+        return false;
+    }
+    const std::string text =
+        Json{{"music", preferences.music}, {"soundEffects", preferences.soundEffects}}.dump() + "\n";
+    try {
+        DurableFile::Replace(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    } catch (const DurableFileError& e) {
+        LogLine(std::string("[preferences] ") + kName + " could not be saved (" + e.what() + ")");
+        return false;
+    }
+    return true;
+}
+
+void Preferences::ApplyTo(World& world) const {
+    AudioMix& mix = *world.GetServices().mix;
+    mix.SetOn(world, SoundChannel::Music, music);
+    mix.SetOn(world, SoundChannel::Effects, soundEffects);
+}
+
+}  // namespace plimble

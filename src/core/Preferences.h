@@ -1,0 +1,32 @@
+#pragma once
+// The player's switches that are not part of the saved record (whose layout stays as it
+// is): music and sound effects on or off. Stored as "preferences.json" in the data folder,
+//   { "music": true, "soundEffects": false }
+// and replaced durably, like the record. A file that cannot be read, or that holds anything
+// but true or false under those keys, gives the defaults (both on) and one log line; keys it
+// does not know are let be, so that a later version's file still reads.
+
+#include "platform/audio/AudioMix.h"
+
+namespace plimble {
+
+class World;
+
+struct Preferences {
+    bool music = true;
+    bool soundEffects = true;
+
+    [[nodiscard]] bool IsOn(SoundChannel channel) const { return channel == SoundChannel::Music ? music : soundEffects; }
+    void SetOn(SoundChannel channel, bool isOn) { (channel == SoundChannel::Music ? music : soundEffects) = isOn; }
+
+    // From the current World's data folder; the defaults without one.
+    [[nodiscard]] static Preferences Load();
+    // False (and one log line) when the file could not be replaced.
+    static bool Save(const Preferences& preferences);
+    // Sets the World's sound switches to these.
+    void ApplyTo(World& world) const;
+
+    bool operator==(const Preferences&) const = default;
+};
+
+}  // namespace plimble

@@ -1,0 +1,114 @@
+// The music and sound-effects switches: the preferences file as it is read and written, and
+// the settings panel's switch that flips one, keeps it and shows it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "NrbfFixtures.h"
+#include "TestWorld.h"
+#include "core/GameManager.h"
+#include "core/Preferences.h"
+#include "menus/SoundSwitch.h"
+#include "platform/audio/AudioMix.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+using namespace plimble::testing;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    PreferencesTest() { world->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path()); }
+    [[nodiscard]] std::string File() const { return folder.Path() + "/preferences.json"; }
+    void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
+    [[nodiscard]] const std::vector<std::string>& Log() { return world->GetLog().Lines(); }
+
+    ScratchFolder folder;
+    TestWorld world{PLIMBLE_ASSETS_DIR};
+};
+
+TEST_F(PreferencesTest, AFileIsReadAsItsSwitchesOrElseAsBothOnWithALine) {
+    struct Case {
+        const char* about;
+        std::function<void()> plant;
+        Preferences expect;
+        bool isLogged;
+    };
+    const std::vector<Case> cases = {
+        {"no file: the first launch", [] {}, {}, false},
+        {"both given", [&] { Write(R"({ "music": false, "soundEffects": false })"); }, {false, false}, false},
+        {"one given, a key of a later version beside it", [&] { Write(R"({ "soundEffects": false, "theme": 2 })"); },
+         {true, false}, false},
+        {"a number for a switch", [&] { Write(R"({ "music": 0 })"); }, {}, true},
+        {"not JSON", [&] { Write("music=off"); }, {}, true},
+        {"a list", [&] { Write("[false]"); }, {}, true},
+        {"a folder in its place", [&] { fs::create_directory(File()); }, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        fs::remove_all(File());
+        world->GetLog().ClearLines();
+        c.plant();
+        EXPECT_EQ(Preferences::Load(), c.expect);
+        if (c.isLogged) {
+            EXPECT_THAT(Log(), ElementsAre(StartsWith("0.000 [preferences] preferences.json could not be read (")));
+        } else {
+            EXPECT_THAT(Log(), IsEmpty());
+        }
+    }
+}
+
+TEST_F(PreferencesTest, WhatIsSavedIsReadBack) {
+    for (const Preferences p : {Preferences{false, true}, Preferences{true, false}, Preferences{}}) {
+        ASSERT_TRUE(Preferences::Save(p));
+        EXPECT_EQ(Preferences::Load(), p);
+    }
+}
+
+// The stored choice is applied when the game starts; the switch flips the World's sound at
+// once, keeps the choice for the next launch, and shows its state whenever the panel opens.
+TEST_F(PreferencesTest, TheStoredChoiceAppliesAtStartAndTheSwitchFlipsKeepsAndShowsIt) {
+    Write(R"({ "music": false })");
+    world->Scenes().LoadCatalogue();
+    world->Scenes().LoadNow(0);
+    world.Frame();
+    ASSERT_TRUE(GameManager::instance);
+    const AudioMix& mix = *world->GetServices().mix;
+    EXPECT_FALSE(mix.IsOn(SoundChannel::Music));
+    EXPECT_TRUE(mix.IsOn(SoundChannel::Effects));
+
+    SceneObject& panel = world->CreateObject("Panel");
+    SceneObject& on = world->CreateObject("On", &panel);
+    SceneObject& off = world->CreateObject("Off", &panel);
+    panel.SetActive(false);
+    auto& music = panel.AddComponent<SoundSwitch>();
+    music.onPicture = &on;
+    music.offPicture = &off;
+    panel.SetActive(true);
+    EXPECT_FALSE(on.ActiveSelf());
+    EXPECT_TRUE(off.ActiveSelf());
+
+    music.Toggle();
+    EXPECT_TRUE(mix.IsOn(SoundChannel::Music));
+    EXPECT_TRUE(on.ActiveSelf());
+    EXPECT_FALSE(off.ActiveSelf());
+    EXPECT_EQ(Preferences::Load(), Preferences{});
+    music.channel = SoundChannel::Effects;
+    music.Toggle();
+    EXPECT_FALSE(mix.IsOn(SoundChannel::Effects));
+    EXPECT_EQ(Preferences::Load(), (Preferences{true, false}));
+}
+
+}  // namespace
+}  // namespace plimble
