@@ -29,7 +29,8 @@ int GameManager::gameLoadTimes = 0;
 Ref<GameManager> GameManager::instance;
 
 void GameManager::Describe(ComponentType::Builder<GameManager>& type) {
-    type.Property("gameData",
+    type.Instance(&GameManager::instance)
+        .Property("gameData",
                   [](const GameManager& g) {
                       return FieldCodec<GameData>::Write(*g.gameData);
                   })

@@ -26,6 +26,7 @@
 #include "platform/services/DataFolder.h"
 #include "testing/FakeAdSdk.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
@@ -151,6 +152,12 @@ TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
     EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
     EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the second controller never started";
     EXPECT_TRUE(first.closeSound) << "the first controller's own child is its close sound";
+
+    // The reloaded home screen's buttons reach the controller that survived.
+    Button* rhymes = t->Find("Canvas/RhymesButton")->GetComponent<Button>();
+    ASSERT_TRUE(rhymes && !rhymes->onPress.empty());
+    EXPECT_TRUE(rhymes->onPress[0].Invoke());
+    EXPECT_TRUE(RunUntilScene(SceneIndex::MenuRhymes));
 }
 
 TEST_F(GameManagerTest, WithoutAnAdComponentTheAdStepsAreSkipped) {

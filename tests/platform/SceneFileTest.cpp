@@ -54,8 +54,10 @@ public:
             .Property("hits", [](const Gadget& g) { return g.hits; })
             .Operation("Hit", &Gadget::Hit)
             .Operation("HitBy", &Gadget::HitBy)
-            .Operation("Toggle", &Gadget::Toggle);
+            .Operation("Toggle", &Gadget::Toggle)
+            .Instance(&Gadget::live);
     }
+    static Ref<Gadget> live;
     int count = 0;
     float speed = 1.5f;
     std::string title;
@@ -74,6 +76,8 @@ public:
     void HitBy(int n) { hits += n; }
     void Toggle(SceneObject* o) { o->SetActive(!o->ActiveSelf()); }
 };
+
+Ref<Gadget> Gadget::live;
 
 class SceneFile : public ::testing::Test {
 protected:
@@ -160,6 +164,27 @@ TEST_F(SceneFile, ReadsEveryFieldKindAndResolvesReferencesInAnyOrder) {
     EXPECT_TRUE(built[1]->FindChild("C")->ActiveSelf());
 }
 
+// A binding by instance reaches whichever instance is live when it is called, as the home
+// screen's buttons must reach the app controller that survived, not the copy a reload brings.
+TEST_F(SceneFile, ABindingByInstanceCallsTheInstanceLiveAtTheTime) {
+    auto built = Build(R"({ "objects": [
+        { "name": "Button", "components": [ { "type": "Gadget", "needed": 1,
+                                              "actions": [ { "instance": "Gadget", "operation": "HitBy", "argument": 2 } ] } ] },
+        { "name": "First", "components": [ { "type": "Gadget", "needed": 1 } ] },
+        { "name": "Second", "components": [ { "type": "Gadget", "needed": 1 } ] } ] })");
+    const OperationBinding& press = built[0]->GetComponent<Gadget>()->actions[0];
+    Gadget::live = nullptr;
+    EXPECT_FALSE(press.Invoke());
+    Gadget::live = built[1]->GetComponent<Gadget>();
+    EXPECT_TRUE(press.Invoke());
+    Gadget::live = built[2]->GetComponent<Gadget>();
+    EXPECT_TRUE(press.Invoke());
+    EXPECT_EQ(built[1]->GetComponent<Gadget>()->hits, 2);
+    EXPECT_EQ(built[2]->GetComponent<Gadget>()->hits, 2);
+    EXPECT_EQ(FieldCodec<OperationBinding>::Write(press), (Json{{"instance", "Gadget"}, {"operation", "HitBy"}}));
+    Gadget::live = nullptr;
+}
+
 TEST_F(SceneFile, ErrorsNameTheFileTheObjectAndTheField) {
     struct Case {
         const char* text;
@@ -184,6 +209,8 @@ TEST_F(SceneFile, ErrorsNameTheFileTheObjectAndTheField) {
          "test.json: object \"A\": Gadget.prefab: no template \"missing_prefab\""},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "actions": [ { "target": "A", "component": "Gadget", "operation": "Fly" } ] } ] } ] })",
          "test.json: object \"A\": Gadget.actions: Gadget has no bindable operation \"Fly\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "actions": [ { "instance": "MoveObject", "operation": "StartAgain" } ] } ] } ] })",
+         "test.json: object \"A\": Gadget.actions: MoveObject keeps no live instance to bind to; name an object with \"target\""},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "hits": 2 } ] } ] })",
          "test.json: object \"A\": Gadget.hits: this field is not set from a file"},
         {R"({ "objects": [ { "name": "A" }, { "name": "A" }, { "name": "B", "components": [ { "type": "Gadget", "needed": 1, "target": "A" } ] } ] })",

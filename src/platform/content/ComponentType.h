@@ -68,6 +68,12 @@ public:
         Builder& Operation(std::string name, void (C::*fn)(A));
         template <class Fn>
         Builder& Check(Fn check);
+        // The type keeps its one live instance in `instance` (a controller that survives
+        // scene changes), so that a binding can name the instance instead of an object.
+        Builder& Instance(const Ref<C>* instance) {
+            type_.instance = [instance]() -> Component* { return instance->Get(); };
+            return *this;
+        }
 
     private:
         ComponentType& type_;
@@ -80,6 +86,8 @@ public:
     std::vector<OperationInfo> operations;
     // What the component would refuse at run time, or "" (see Check above); may be null.
     std::function<std::string(const Component&)> check;
+    // The live instance, or nullptr (see Instance above); null for types that keep none.
+    std::function<Component*()> instance;
 
     [[nodiscard]] const FieldInfo* FindField(const std::string& n) const;
     [[nodiscard]] const OperationInfo* FindOperation(const std::string& n) const;

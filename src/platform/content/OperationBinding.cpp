@@ -3,21 +3,26 @@
 namespace plimble {
 
 bool OperationBinding::Invoke() const {
-    Component* c = target.Get();
+    Component* c = instanceOf ? instanceOf->instance() : target.Get();
     if (!c || !operation) return false;
     operation->invoke(*c, argument);
     return true;
 }
 
 void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& out, LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("target") || !j.contains("component") || !j.contains("operation") ||
-        !j["target"].is_string() || !j["component"].is_string() || !j["operation"].is_string())
-        detail::ExpectFailure(ctx, "{\"target\": path, \"component\": type, \"operation\": name}", j);
+    const bool byInstance = j.is_object() && j.contains("instance");
+    const bool isWellFormed =
+        j.is_object() && j.contains("operation") && j["operation"].is_string() &&
+        (byInstance ? j["instance"].is_string() && !j.contains("target") && !j.contains("component")
+                    : j.contains("target") && j.contains("component") && j["target"].is_string() && j["component"].is_string());
+    if (!isWellFormed)
+        detail::ExpectFailure(
+            ctx, "{\"target\": path, \"component\": type, \"operation\": name} or {\"instance\": type, \"operation\": name}", j);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "argument")
+        if (it.key() != "target" && it.key() != "component" && it.key() != "instance" && it.key() != "operation" &&
+            it.key() != "argument")
             ctx.Fail("unknown key \"" + it.key() + "\" in an operation binding");
-    out.targetPath = j["target"].get<std::string>();
-    out.componentName = j["component"].get<std::string>();
+    out.componentName = j[byInstance ? "instance" : "component"].get<std::string>();
     const ComponentType* type = ComponentRegistry::Global().Find(out.componentName);
     if (!type) ctx.Fail("unknown component type \"" + out.componentName + "\"");
     const std::string opName = j["operation"].get<std::string>();
@@ -29,6 +34,12 @@ void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& out, Lo
     } else if (j.contains("argument")) {
         ctx.Fail(out.componentName + "." + opName + " takes no argument");
     }
+    if (byInstance) {
+        if (!type->instance) ctx.Fail(out.componentName + " keeps no live instance to bind to; name an object with \"target\"");
+        out.instanceOf = type;
+        return;
+    }
+    out.targetPath = j["target"].get<std::string>();
     ctx.Defer([&out, type](LoadContext& c) {
         SceneObject* o = &c.RequireObject(out.targetPath);
         for (const auto& comp : o->Components())
@@ -42,8 +53,12 @@ void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& out, Lo
 
 Json FieldCodec<OperationBinding>::Write(const OperationBinding& v) {
     Json o = Json::object();
-    o["target"] = v.target ? Json(v.target->Object().Path()) : Json(v.targetPath);
-    o["component"] = v.componentName;
+    if (v.instanceOf) {
+        o["instance"] = v.componentName;
+    } else {
+        o["target"] = v.target ? Json(v.target->Object().Path()) : Json(v.targetPath);
+        o["component"] = v.componentName;
+    }
     o["operation"] = v.operation ? Json(v.operation->name) : Json(nullptr);
     return o;
 }
