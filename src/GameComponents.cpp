@@ -2,6 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "menus/PressandHold.h"
+#include "menus/RateUsStarClick.h"
+#include "menus/SceneManagerHome.h"
 #include "motion/FollowPath.h"
 #include "motion/MoveObject.h"
 #include "motion/MoveScene.h"
@@ -26,6 +29,11 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SceneLoader>("SceneLoader");
     registry.Add<Swipe>("Swipe");
     registry.Add<SwipeScroller>("SwipeScroller");
+
+    // The home screen, its parental gate and the rate-us dialog.
+    registry.Add<PressandHold>("PressandHold");
+    registry.Add<RateUsStarClick>("RateUsStarClick");
+    registry.Add<SceneManagerHome>("SceneManagerHome");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
