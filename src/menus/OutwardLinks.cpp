@@ -13,11 +13,17 @@ namespace {
 constexpr size_t kMoreAppsBodyLimit = 64 * 1024;  // bytes; a bigger body is not a link
 constexpr size_t kMoreAppsLinkLimit = 2000;       // characters, the trailing line break included
 
-std::string Read(const Settings& settings, const std::string& key) {
-    if (settings.Has(key)) return settings.GetString(key);
-    LogWarning("settings have no " + key + "; its address is left empty");
-    return {};
-}
+// Reads string settings, noting the keys the settings lack.
+struct Reader {
+    const Settings& settings;
+    std::string missing;
+
+    std::string operator()(const std::string& key) {
+        if (settings.Has(key)) return settings.GetString(key);
+        missing += (missing.empty() ? "" : ", ") + key;
+        return {};
+    }
+};
 
 std::string_view WithoutTrailingLineBreak(std::string_view address) {
     if (address.ends_with("\r\n")) return address.substr(0, address.size() - 2);
@@ -35,18 +41,20 @@ bool StartsWithScheme(std::string_view address, std::string_view scheme) {
 
 OutwardLinks OutwardLinks::FromSettings(const Settings& settings) {
     OutwardLinks links;
-    const std::string packageId = Read(settings, "storePackageId");
-    const std::string publisher = Read(settings, "publisherName");
-    links.storePage = Read(settings, "storePageDeepLinkForm") + packageId;
-    links.storePageWeb = Read(settings, "storePageWebForm") + packageId;
-    links.publisherSearch = Read(settings, "publisherSearchDeepLinkForm") + publisher;
-    links.publisherSearchWeb = Read(settings, "publisherSearchWebForm") + publisher;
-    links.moreAppsList = Read(settings, "moreAppsListUrl");
+    Reader read{settings, {}};
+    const std::string packageId = read("storePackageId");
+    const std::string publisher = read("publisherName");
+    links.storePage = read("storePageDeepLinkForm") + packageId;
+    links.storePageWeb = read("storePageWebForm") + packageId;
+    links.publisherSearch = read("publisherSearchDeepLinkForm") + publisher;
+    links.publisherSearchWeb = read("publisherSearchWebForm") + publisher;
+    links.moreAppsList = read("moreAppsListUrl");
     for (int app = 1; app <= kOtherAppCount; ++app)
-        links.otherApps.push_back(Read(settings, "otherAppLink" + std::to_string(app)));
-    links.videoPlaylist = Read(settings, "videoPlaylistUrl");
-    links.videoChannel = Read(settings, "videoChannelUrl");
-    links.socialPage = Read(settings, "socialPageUrl");
+        links.otherApps.push_back(read("otherAppLink" + std::to_string(app)));
+    links.videoPlaylist = read("videoPlaylistUrl");
+    links.videoChannel = read("videoChannelUrl");
+    links.socialPage = read("socialPageUrl");
+    if (!read.missing.empty()) LogWarning("settings have no " + read.missing + "; those addresses are left empty");
     return links;
 }
 
