@@ -11,7 +11,11 @@
 #include "menus/HomeRig.h"
 #include "menus/PressandHold.h"
 #include "platform/services/AppQuit.h"
+#include "platform/input/Input.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/Text.h"
 
 namespace plimble {
@@ -145,6 +149,34 @@ TEST(PressandHold, EachIdReachesItsAction) {
         g.Release();
         EXPECT_TRUE(c.happened(g.rig));
     }
+}
+
+TEST(PressandHold, AFingerHeldOnTheControlForTwoSecondsActsAndATapDoesNot) {
+    GateRig g(6);
+    SceneObject& canvas = g.rig.t->CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& control = g.gate->Object();
+    control.SetParent(&canvas);
+    control.AddComponent<UIRect>();
+    control.AddComponent<Image>();
+    Input& input = g.rig.t->GetInput();
+    input.SetScreenSize(1280, 720);
+    const Vector2 centre{640, 360};
+    const auto touch = [&](TouchPhase phase, double seconds) {
+        input.SetTouches({{0, centre, phase}});
+        g.RunFor(seconds);
+    };
+
+    touch(TouchPhase::Began, 1.0 / 60);
+    touch(TouchPhase::Ended, 1.0 / 60);
+    input.SetTouches({});
+    g.RunFor(3);
+    EXPECT_TRUE(g.rig.share->shared.empty());
+
+    touch(TouchPhase::Began, 1.0 / 60);
+    touch(TouchPhase::Stationary, 2.0);
+    touch(TouchPhase::Ended, 1.0 / 60);
+    EXPECT_EQ(g.rig.share->shared.size(), 1u);
 }
 
 TEST(PressandHold, TheExitLockTurnedOffLetsOnlyTheExitControlActOnAPress) {
