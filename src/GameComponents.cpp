@@ -2,6 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "menus/PressandHold.h"
+#include "menus/RateUsStarClick.h"
+#include "menus/SceneManagerHome.h"
 #include "menus/SoundSwitch.h"
 #include "motion/FollowPath.h"
 #include "motion/MoveObject.h"
@@ -25,9 +28,14 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<MovementPath>("MovementPath");
     registry.Add<Parallax>("Parallax");
     registry.Add<SceneLoader>("SceneLoader");
-    registry.Add<SoundSwitch>("SoundSwitch");
     registry.Add<Swipe>("Swipe");
     registry.Add<SwipeScroller>("SwipeScroller");
+
+    // The home screen, its parental gate, the rate-us dialog and the settings panel.
+    registry.Add<PressandHold>("PressandHold");
+    registry.Add<RateUsStarClick>("RateUsStarClick");
+    registry.Add<SceneManagerHome>("SceneManagerHome");
+    registry.Add<SoundSwitch>("SoundSwitch");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {

@@ -1,0 +1,211 @@
+// The parental gate on a control: the word by id, the countdown texts, a hold cut short, a
+// full hold performing its action once, every action by id and the exit lock's bypass.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menus/HomeRig.h"
+#include "menus/PressandHold.h"
+#include "platform/services/AppQuit.h"
+#include "platform/input/Input.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/Text.h"
+
+namespace plimble {
+namespace {
+
+using testing::HomeRig;
+
+constexpr const char* kTwoSeconds = "Press  &  Hold  for  2  seconds  to  ";
+constexpr const char* kOneSecond = "Press  &  Hold  for  1  second   to  ";
+
+// A gated control on the home screen, with its text panel hidden.
+struct GateRig {
+    explicit GateRig(int buttonId, const GameData& stored = {}) : rig(stored) {
+        rig.StartHome();
+        SceneObject& control = rig.t->CreateObject("Control", rig.screen);
+        panel = &rig.t->CreateObject("HoldText", &control);
+        panel->SetActive(false);
+        gate = &control.AddComponent<PressandHold>();
+        gate->textPanel = panel;
+        gate->secondsText = &rig.t->CreateObject("Seconds", panel).AddComponent<Text>();
+        gate->buttonId = buttonId;
+    }
+    void Press() { gate->OnPress({}); }
+    void Release() { gate->OnRelease({}); }
+    void RunFor(double seconds) { rig.t.RunUntil(rig.t.Time() + seconds); }
+    [[nodiscard]] const std::string& Shown() const { return gate->secondsText->text; }
+
+    HomeRig rig;
+    SceneObject* panel = nullptr;
+    PressandHold* gate = nullptr;
+};
+
+TEST(PressandHold, SaysExitForTheIdsThatLeaveAndOpenForAllOthers) {
+    const std::vector<int> exits{0, 2, 10, 12, 13};
+    for (int id = -1; id <= 16; ++id) {
+        const bool isExit = std::find(exits.begin(), exits.end(), id) != exits.end();
+        EXPECT_EQ(PressandHold::WordFor(id), isExit ? "Exit" : "Open") << id;
+    }
+    EXPECT_EQ(PressandHold::WordFor(32), "Open");
+}
+
+TEST(PressandHold, AHoldCutShortDoesNothingAndTheTextGoesTwoSecondsAfterThePress) {
+    GateRig g(6);
+    const double pressedAt = g.rig.t.Time();
+    g.Press();
+    EXPECT_TRUE(g.panel->ActiveSelf());
+    EXPECT_EQ(g.Shown(), std::string(kTwoSeconds) + "Open");
+    g.RunFor(1.5);
+    g.Release();
+    EXPECT_EQ(g.Shown(), std::string(kOneSecond) + "Open");
+    EXPECT_TRUE(g.panel->ActiveSelf()) << "the text outlives the release";
+
+    g.rig.t.RunUntil(pressedAt + 2.0 - 1.0 / 60);
+    EXPECT_TRUE(g.panel->ActiveSelf());
+    g.rig.t.RunUntil(pressedAt + 2.0 + 1.0 / 60);
+    EXPECT_FALSE(g.panel->ActiveSelf());
+    g.RunFor(2);
+    EXPECT_TRUE(g.rig.share->shared.empty());
+}
+
+TEST(PressandHold, SlidingOffTheControlStopsTheHoldToo) {
+    GateRig g(6);
+    g.Press();
+    g.RunFor(1.0);
+    g.gate->OnPointerExit({});
+    g.RunFor(2);
+    EXPECT_TRUE(g.rig.share->shared.empty());
+}
+
+TEST(PressandHold, ATwoSecondHoldPerformsTheActionOnceAtItsEnd) {
+    GateRig g(6);
+    const double pressedAt = g.rig.t.Time();
+    g.Press();
+    g.rig.t.RunUntil(pressedAt + 2.0 - 1.0 / 60);
+    EXPECT_TRUE(g.rig.share->shared.empty());
+    g.rig.t.RunUntil(pressedAt + 2.0 + 1.0 / 60);
+    EXPECT_EQ(g.rig.share->shared.size(), 1u);
+    EXPECT_FALSE(g.panel->ActiveSelf());
+    g.Release();
+    g.RunFor(3);
+    EXPECT_EQ(g.rig.share->shared.size(), 1u);
+}
+
+TEST(PressandHold, EachIdReachesItsAction) {
+    struct Case {
+        int buttonId;
+        const char* name;
+        std::function<bool(HomeRig&)> happened;
+    };
+    const auto opened = [](const char* key) {
+        return [key](HomeRig& rig) { return rig.urls->opened == std::vector<std::string>{rig.Setting(key)}; };
+    };
+    const auto storePage = [](HomeRig& rig) {
+        return rig.urls->opened ==
+               std::vector<std::string>{rig.Setting("storePageDeepLinkForm") + rig.Setting("storePackageId")};
+    };
+    const auto moreApps = [](HomeRig& rig) {
+        return rig.urls->opened ==
+               std::vector<std::string>{rig.Setting("publisherSearchDeepLinkForm") + rig.Setting("publisherName")};
+    };
+    const auto video = [](HomeRig& rig) {
+        return rig.urls->opened.size() == 1 && (rig.urls->opened[0] == rig.Setting("videoChannelUrl") ||
+                                                rig.urls->opened[0] == rig.Setting("videoPlaylistUrl"));
+    };
+    const auto nothing = [](HomeRig& rig) {
+        return rig.urls->opened.empty() && rig.share->shared.empty() && !rig.t->GetServices().quit->Requested() &&
+               GameManager::level == SceneIndex::MainScene && !rig.Game().disableClickOnScreen;
+    };
+    const Case cases[] = {
+        {0, "exit on the home screen quits", [](HomeRig& rig) { return rig.t->GetServices().quit->Requested(); }},
+        {1, "rate-us OK", [&](HomeRig& rig) { return rig.StoredRecord().isRateUs && storePage(rig); }},
+        {2, "rate-us never", [](HomeRig& rig) { return rig.StoredRecord().isRateUsNever; }},
+        {5, "more-apps canvas", [](HomeRig& rig) { return rig.moreAppsCanvas->ActiveSelf() && rig.Game().disableClickOnScreen; }},
+        {6, "share", [](HomeRig& rig) { return rig.share->shared.size() == 1; }},
+        {7, "more apps", moreApps},
+        {8, "video", video},
+        {9, "social page", opened("socialPageUrl")},
+        {10, "in-house never, not built yet", nothing},
+        {11, "in-house open, not built yet", nothing},
+        {12, "puzzles menu", [](HomeRig&) { return GameManager::level == SceneIndex::MenuPuzzles; }},
+        {13, "rhymes menu", [](HomeRig&) { return GameManager::level == SceneIndex::MenuRhymes; }},
+        {20, "no action", nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GateRig g(c.buttonId);
+        g.Press();
+        g.RunFor(1.0);
+        EXPECT_EQ(g.Shown(), kOneSecond + PressandHold::WordFor(c.buttonId));
+        g.RunFor(1.0 + 1.0 / 60);
+        g.Release();
+        EXPECT_TRUE(c.happened(g.rig));
+    }
+}
+
+TEST(PressandHold, AFingerHeldOnTheControlForTwoSecondsActsAndATapDoesNot) {
+    GateRig g(6);
+    SceneObject& canvas = g.rig.t->CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& control = g.gate->Object();
+    control.SetParent(&canvas);
+    control.AddComponent<UIRect>();
+    control.AddComponent<Image>();
+    Input& input = g.rig.t->GetInput();
+    input.SetScreenSize(1280, 720);
+    const Vector2 centre{640, 360};
+    const auto touch = [&](TouchPhase phase, double seconds) {
+        input.SetTouches({{0, centre, phase}});
+        g.RunFor(seconds);
+    };
+
+    touch(TouchPhase::Began, 1.0 / 60);
+    touch(TouchPhase::Ended, 1.0 / 60);
+    input.SetTouches({});
+    g.RunFor(3);
+    EXPECT_TRUE(g.rig.share->shared.empty());
+
+    touch(TouchPhase::Began, 1.0 / 60);
+    touch(TouchPhase::Stationary, 2.0);
+    touch(TouchPhase::Ended, 1.0 / 60);
+    EXPECT_EQ(g.rig.share->shared.size(), 1u);
+}
+
+TEST(PressandHold, TheExitLockTurnedOffLetsOnlyTheExitControlActOnAPress) {
+    GameData unlocked;
+    unlocked.isChildLockOff = true;
+    {
+        GateRig g(0, unlocked);
+        g.Press();
+        EXPECT_TRUE(g.rig.t->GetServices().quit->Requested());
+        EXPECT_FALSE(g.panel->ActiveSelf()) << "no text, no hold";
+    }
+    {
+        GateRig g(12, unlocked);
+        g.Press();
+        g.Release();
+        g.RunFor(3);
+        EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
+        g.Press();
+        g.RunFor(2.0 + 1.0 / 60);
+        EXPECT_EQ(GameManager::level, SceneIndex::MenuPuzzles);
+    }
+    {
+        GateRig g(0);
+        g.Press();
+        g.Release();
+        g.RunFor(3);
+        EXPECT_FALSE(g.rig.t->GetServices().quit->Requested()) << "locked: a tap does not exit";
+    }
+}
+
+}  // namespace
+}  // namespace plimble
