@@ -59,7 +59,9 @@ void GameManager::Describe(ComponentType::Builder<GameManager>& type) {
 
 void GameManager::OnCreate() {
     if (!instance) {
+        // The first controller of a run: the home screen's starts are counted from here.
         instance = this;
+        gameLoadTimes = 0;
         *gameData = DataHelper::Load();
         preferences = Preferences::Load();
         preferences.ApplyTo(GetWorld());

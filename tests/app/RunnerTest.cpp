@@ -49,8 +49,9 @@ protected:
 
 TEST_F(Runner, HeadlessRunLogsTheSceneBecomingActiveAndRunsAreIdentical) {
     for (const char* run : {"a", "b"}) {
+        // Each from a fresh data folder: the home screen counts launches in the saved record.
         auto [code, err] = Run({"--headless", "--seconds", "2", "--scene", "RhymesMary", "--seed", "3", "--data-dir",
-                                Path("data"), "--log", Path(std::string(run) + ".log"), "--dump-state",
+                                Path(std::string("data-") + run), "--log", Path(std::string(run) + ".log"), "--dump-state",
                                 "1.5:" + Path(std::string(run) + ".json")});
         ASSERT_EQ(code, 0) << err;
     }

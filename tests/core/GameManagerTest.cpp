@@ -117,7 +117,9 @@ TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
     ASSERT_TRUE(controller.closeSound);
     EXPECT_EQ(controller.closeSound->Object().Name(), "CloseSound");
-    EXPECT_FALSE(IsSaved()) << "starting does not save";
+    // The home screen counts the launch and keeps the count at once.
+    EXPECT_TRUE(IsSaved());
+    EXPECT_EQ(controller.gameData->timesPlayed, 1);
 }
 
 TEST_F(GameManagerTest, ALaunchTakesTheSavedRecord) {
@@ -283,7 +285,8 @@ protected:
 };
 
 TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
-    std::ofstream(Path("input.txt")) << "1.0 tap @Canvas/ExitButton\n";
+    // A tap does nothing (the control is behind the parental gate); a two-second hold leaves.
+    std::ofstream(Path("input.txt")) << "0.5 tap @Canvas/ExitButton\n1.0 hold @Canvas/ExitButton 2.2\n";
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     // --seconds only bounds a run whose exit fails.
@@ -296,8 +299,8 @@ TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
     std::string log = Read(Path("run.log"));
     ASSERT_TRUE(log.ends_with(" [system] quit\n")) << log;
     double quitAt = std::stod(log.substr(log.rfind('\n', log.size() - 2) + 1));
-    EXPECT_GE(quitAt, 1.0);
-    EXPECT_LT(quitAt, 1.5);
+    EXPECT_GE(quitAt, 3.0);
+    EXPECT_LT(quitAt, 3.5);
 
     Json dump = Json::parse(Read(Path("dump.json")));
     const Json& statics = dump["statics"];
@@ -326,7 +329,7 @@ TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
         const char* second;  // the button pressed with Rhymes in the same frame
         const char* ignored;
     };
-    for (Case c : {Case{"ExitButton", "Exit()"}, Case{"PuzzlesButton", "LoadLevel(MenuPuzzles)"}}) {
+    for (Case c : {Case{"PuzzlesButton", "LoadLevel(MenuPuzzles)"}}) {
         SCOPED_TRACE(c.second);
         std::ofstream(Path("input.txt")) << "0.5 touches 2 @Canvas/RhymesButton @Canvas/" << c.second << " 0.05\n";
         ::testing::internal::CaptureStderr();
