@@ -324,6 +324,39 @@ TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
     EXPECT_EQ(DataHelper::Load().timesPlayed, gameData["timesPlayed"].get<int>());
 }
 
+// The ways back, behind the parental gate: a tap stays, a two-second hold goes.
+TEST_F(GameManagerRunTest, TheWaysBackNeedATwoSecondHold) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        const char* backTo;  // the scene log line the hold leads to
+    };
+    const Case cases[] = {
+        {"RhymesMary", "HomeButton", "scene 0 MainScene active"},
+        {"RhymesMary", "BackButton", "scene 1 MenuRhymes active"},
+        {"PuzzlesYankee", "BackButton", "scene 2 MenuPuzzles active"},
+        {"MenuPuzzles", "HomeButton", "scene 0 MainScene active"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.button);
+        std::ofstream(Path("input.txt")) << "1.0 tap @WayBack/" << c.button << "\n2.0 hold @WayBack/" << c.button
+                                         << " 2.2\n";
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int code = RunGame({"--headless", "--seconds", "5", "--scene", c.scene, "--data-dir", Path("data"), "--input",
+                            Path("input.txt"), "--log", Path("run.log")});
+        ::testing::internal::GetCapturedStdout();
+        std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(code, 0) << err;
+        std::vector<std::string> lines;
+        std::istringstream log(Read(Path("run.log")));
+        for (std::string line; std::getline(log, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 3u) << Read(Path("run.log"));
+        EXPECT_TRUE(lines[2].ends_with(c.backTo)) << lines[2];
+        EXPECT_GE(std::stod(lines[2]), 4.0) << "not before the hold was complete";
+    }
+}
+
 TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
     struct Case {
         const char* second;  // the button pressed with Rhymes in the same frame
