@@ -2,7 +2,13 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "menus/MenuLoad.h"
+#include "menus/MenuScroll.h"
+#include "menus/PressAndHoldPopUp.h"
 #include "menus/SoundSwitch.h"
+#include "menus/TouchAdButton.h"
+#include "menus/TouchButton.h"
+#include "menus/TouchMenu.h"
 #include "motion/FollowPath.h"
 #include "motion/MoveObject.h"
 #include "motion/MoveScene.h"
@@ -29,6 +35,13 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<Swipe>("Swipe");
     registry.Add<SwipeScroller>("SwipeScroller");
 
+    registry.Add<MenuLoad>("MenuLoad");
+    registry.Add<MenuScroll>("MenuScroll");
+    registry.Add<PressAndHoldPopUp>("PressAndHoldPopUp");
+    registry.Add<TouchAdButton>("TouchAdButton");
+    registry.Add<TouchButton>("TouchButton");
+    registry.Add<TouchMenu>("TouchMenu");
+
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
         return FieldCodec<SceneIndex>::Write(GameManager::level);
@@ -38,6 +51,7 @@ void RegisterComponents(ComponentRegistry& registry) {
                 [] { return Json(GameManager::instance && GameManager::instance->disableClickOnScreen); });
     statics.Add("GameManager.isInHouseAdReady",
                 [] { return Json(GameManager::instance && GameManager::instance->isInHouseAdReady); });
+    statics.Add("MenuScroll.enableButtonTouch", [] { return Json(MenuScroll::enableButtonTouch); });
 }
 
 void RegisterAllComponents() {
