@@ -2,10 +2,16 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "menus/MenuLoad.h"
+#include "menus/MenuScroll.h"
+#include "menus/PressAndHoldPopUp.h"
 #include "menus/PressandHold.h"
 #include "menus/RateUsStarClick.h"
 #include "menus/SceneManagerHome.h"
 #include "menus/SoundSwitch.h"
+#include "menus/TouchAdButton.h"
+#include "menus/TouchButton.h"
+#include "menus/TouchMenu.h"
 #include "motion/FollowPath.h"
 #include "motion/MoveObject.h"
 #include "motion/MoveScene.h"
@@ -31,11 +37,17 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<Swipe>("Swipe");
     registry.Add<SwipeScroller>("SwipeScroller");
 
-    // The home screen, its parental gate, the rate-us dialog and the settings panel.
+    // The home screen, the menus, the parental gate, the rate-us dialog and the settings panel.
+    registry.Add<MenuLoad>("MenuLoad");
+    registry.Add<MenuScroll>("MenuScroll");
+    registry.Add<PressAndHoldPopUp>("PressAndHoldPopUp");
     registry.Add<PressandHold>("PressandHold");
     registry.Add<RateUsStarClick>("RateUsStarClick");
     registry.Add<SceneManagerHome>("SceneManagerHome");
     registry.Add<SoundSwitch>("SoundSwitch");
+    registry.Add<TouchAdButton>("TouchAdButton");
+    registry.Add<TouchButton>("TouchButton");
+    registry.Add<TouchMenu>("TouchMenu");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
@@ -46,6 +58,7 @@ void RegisterComponents(ComponentRegistry& registry) {
                 [] { return Json(GameManager::instance && GameManager::instance->disableClickOnScreen); });
     statics.Add("GameManager.isInHouseAdReady",
                 [] { return Json(GameManager::instance && GameManager::instance->isInHouseAdReady); });
+    statics.Add("MenuScroll.enableButtonTouch", [] { return Json(MenuScroll::enableButtonTouch); });
 }
 
 void RegisterAllComponents() {

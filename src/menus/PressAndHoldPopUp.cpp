@@ -1,0 +1,53 @@
+#include "menus/PressAndHoldPopUp.h"
+
+#include "core/GameManager.h"
+#include "menus/IPressHold.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/World.h"
+
+namespace plimble {
+
+void PressAndHoldPopUp::Describe(ComponentType::Builder<PressAndHoldPopUp>& type) {
+    type.Field("rootCanvas", &PressAndHoldPopUp::rootCanvas, kRequired)
+        .Field("slider", &PressAndHoldPopUp::slider, kRequired)
+        .Field("progressbarSprite", &PressAndHoldPopUp::progressbarSprite, kRequired)
+        .Field("callingClassType", &PressAndHoldPopUp::callingClassType, kDumpOnly)
+        .Property("progress", [](const PressAndHoldPopUp& p) { return p.progress; })
+        .Property("isPressed", [](const PressAndHoldPopUp& p) { return p.isPressed; })
+        .Operation("StartProgress", &PressAndHoldPopUp::StartProgress)
+        .Operation("TimeFinish", &PressAndHoldPopUp::TimeFinish)
+        .Operation("Close", &PressAndHoldPopUp::Close);
+}
+
+void PressAndHoldPopUp::StartProgress(bool status) {
+    if (progressbarSprite) progressbarSprite->SetActive(status);
+    isPressed = status;
+    progress = 0;
+    if (slider) slider->SetValue(0);
+}
+
+void PressAndHoldPopUp::Step() {
+    if (!isPressed) return;
+    progress += GetWorld().DeltaTime();
+    if (slider) slider->SetValue(progress);
+    if (progress >= kHoldSeconds) TimeFinish();
+}
+
+void PressAndHoldPopUp::TimeFinish() {
+    StartProgress(false);
+    if (auto* opener = dynamic_cast<IPressHold*>(callingClassType.Get())) opener->PressComplete();
+}
+
+void PressAndHoldPopUp::Close() {
+    if (GameManager::instance) {
+        if (GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
+        GameManager::instance->disableClickOnScreen = false;
+    }
+    if (rootCanvas) GetWorld().Destroy(*rootCanvas);
+}
+
+void PressAndHoldPopUp::OnDestroy() {
+    if (GameManager::instance) GameManager::instance->disableClickOnScreen = false;
+}
+
+}  // namespace plimble

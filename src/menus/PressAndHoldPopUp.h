@@ -1,0 +1,48 @@
+#pragma once
+// The hold button of a press-and-hold popup: the slider fills with the seconds held, and a
+// hold of kHoldSeconds without a break tells the opener. Letting go, or sliding off the
+// button, loses the progress. The popup holds the app's modal switch for as long as it
+// exists, so however it goes (Close, its opener, or with its scene) taps come back.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/content/ComponentType.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/ui/Slider.h"
+
+namespace plimble {
+
+class PressAndHoldPopUp : public Component, public PointerHandler {
+public:
+    static void Describe(ComponentType::Builder<PressAndHoldPopUp>& type);
+
+    static constexpr float kHoldSeconds = 2.0f;
+
+    Ref<SceneObject> rootCanvas;         // the popup's root, destroyed on close
+    Ref<Slider> slider;                  // seconds held so far
+    Ref<SceneObject> progressbarSprite;  // shown only while pressed
+    // The opener, a component that implements IPressHold; set by it after it makes the popup.
+    Ref<Component> callingClassType;
+
+    // Starts (true) or abandons (false) a hold; either way from 0.
+    void StartProgress(bool status);
+    // The hold is complete: back to idle, then the opener is told.
+    void TimeFinish();
+    // The popup's close control.
+    void Close();
+
+    [[nodiscard]] unsigned HandledPointerEvents() const override { return kPress | kRelease | kPointerExit; }
+    void OnPress(const PointerEvent&) override { StartProgress(true); }
+    void OnRelease(const PointerEvent&) override { StartProgress(false); }
+    void OnPointerExit(const PointerEvent&) override { StartProgress(false); }
+
+protected:
+    void Step() override;
+    void OnDestroy() override;
+
+private:
+    float progress = 0;  // seconds held so far
+    bool isPressed = false;
+};
+
+}  // namespace plimble

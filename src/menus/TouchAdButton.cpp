@@ -1,0 +1,56 @@
+#include "menus/TouchAdButton.h"
+
+#include "core/GameManager.h"
+#include "menus/MenuScroll.h"
+#include "menus/PressAndHoldPopUp.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+
+namespace plimble {
+
+namespace {
+void PlayCloseSound() {
+    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
+}
+}  // namespace
+
+void TouchAdButton::Describe(ComponentType::Builder<TouchAdButton>& type) {
+    type.Field("menuScript", &TouchAdButton::menuScript, kRequired)
+        .Field("parentCanvasPrefab", &TouchAdButton::parentCanvasPrefab, kRequired)
+        .Property("parentsCanvasObject",
+                  [](const TouchAdButton& b) { return FieldCodec<Ref<SceneObject>>::Write(b.parentsCanvasObject); })
+        .Property("buttonTag", [](const TouchAdButton& b) { return b.buttonTag; })
+        .Operation("PressComplete", &TouchAdButton::PressComplete)
+        .Operation("Exit", &TouchAdButton::Exit);
+}
+
+void TouchAdButton::OnTap(const PointerEvent& event) {
+    GameManager* controller = GameManager::instance.Get();
+    if (!controller || controller->disableClickOnScreen) return;
+    if (event.clickCount != 1 || !MenuScroll::enableButtonTouch) return;
+    if (!parentCanvasPrefab) return;
+    PlayCloseSound();
+    SceneObject& popup = Instantiate(*parentCanvasPrefab);
+    parentsCanvasObject = &popup;
+    if (auto* canvas = popup.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
+    // Only this popup's own hold button is told, never one of a popup left elsewhere.
+    for (PressAndHoldPopUp* hold : popup.GetComponentsInChildren<PressAndHoldPopUp>(true))
+        if (hold->Object().CompareTag(buttonTag)) hold->callingClassType = this;
+    controller->disableClickOnScreen = true;
+}
+
+void TouchAdButton::PressComplete() {
+    Exit();
+    if (menuScript) menuScript->AppAdClick();
+}
+
+void TouchAdButton::Exit() {
+    PlayCloseSound();
+    if (GameManager::instance) GameManager::instance->disableClickOnScreen = false;
+    if (parentsCanvasObject) GetWorld().Destroy(*parentsCanvasObject);
+}
+
+}  // namespace plimble
