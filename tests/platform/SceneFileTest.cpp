@@ -292,6 +292,18 @@ TEST_F(SceneFile, AnInstancesComponentEntrySetsFieldsOnTheTemplatesComponentOfTh
     EXPECT_NE(tile.GetComponent<BoxCollider2D>(), nullptr);
 }
 
+// "on" picks one object of the template where two carry the type, as a menu tile's frame and
+// picture both draw a sprite.
+TEST_F(SceneFile, AnInstancesEntryOnAnObjectOfTheTemplateSetsThatOne) {
+    const std::map<std::string, std::string> templates = {
+        {"framed", R"({ "objects": [ { "name": "Frame", "components": [ { "type": "Gadget", "needed": 1, "title": "frame" } ],
+            "children": [ { "name": "Picture", "components": [ { "type": "Gadget", "needed": 1, "title": "blank" } ] } ] } ] })"}};
+    auto built = BuildWith(templates, R"({ "objects": [
+        { "template": "framed", "name": "Cow", "components": [ { "type": "Gadget", "on": "Picture", "title": "cow" } ] } ] })");
+    EXPECT_EQ(built[0]->GetComponent<Gadget>()->title, "frame");
+    EXPECT_EQ(built[0]->FindChild("Picture")->GetComponent<Gadget>()->title, "cow");
+}
+
 TEST_F(SceneFile, TemplateErrorsAreOneLineAndNameTheirCause) {
     auto nested = [](int depth, const std::string& innermost) {
         std::string text;
@@ -315,7 +327,7 @@ TEST_F(SceneFile, TemplateErrorsAreOneLineAndNameTheirCause) {
     const std::vector<Case> cases = {
         {R"({ "objects": [ { "template": "pair", "name": "P", "components": [ { "type": "Gadget", "count": 2 } ] } ] })",
          "test.json: object \"P\": Gadget: the template \"pair\" has more than one Gadget, on \"Pair\" and on "
-         "\"Pair/B\", so it is unclear which one to set"},
+         "\"Pair/B\", so it is unclear which one to set (say which with \"on\")"},
         {R"({ "objects": [ { "template": "self", "name": "X" } ] })",
          "mem/templates/self.json: object \"S/#0\": templates that contain each other: mem/templates/self.json -> "
          "mem/templates/self.json"},
@@ -329,6 +341,8 @@ TEST_F(SceneFile, TemplateErrorsAreOneLineAndNameTheirCause) {
          "mem/templates/deep.json: object \""},
         {R"({ "objects": [ )" + nested(15000, R"({ "name": "Leaf" })") + " ] }",
          "test.json:1:"},
+        {R"({ "objects": [ { "template": "pair", "name": "P", "components": [ { "type": "Gadget", "on": "C", "count": 2 } ] } ] })",
+         "test.json: object \"P\": Gadget.on: the template \"pair\" has no object \"C\""},
     };
     for (const Case& c : cases) {
         std::string error = ErrorWith(templates, c.text);

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"
+#include "platform/core/Text.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -172,32 +173,44 @@ private:
     // the component when the template has none (or when the entry says "add": true).
     void BuildInstanceComponent(SceneObject& root, const Template& tmpl, const Json& entry) {
         const ComponentType& type = ComponentTypeOf(entry);
+        // "on" narrows the entry to one object of the template, named by its path below the root.
+        SceneObject* scope = &root;
+        std::vector<std::pair<SceneObject*, std::string>> searched;
+        if (const auto on = entry.find("on"); on != entry.end()) {
+            ctx_.SetField("on");
+            if (!on->is_string()) ctx_.Fail(ExpectedMessage("the path of an object of the template", *on));
+            scope = root.FindChild(on->get<std::string>());
+            if (!scope) ctx_.Fail("the template \"" + tmpl.name + "\" has no object " + Quoted(on->get<std::string>()));
+            searched.emplace_back(scope, RootName(tmpl) + "/" + on->get<std::string>());
+        } else {
+            searched = Subtree(root, RootName(tmpl));
+        }
         if (const auto add = entry.find("add"); add != entry.end()) {
             ctx_.SetField("add");
             if (!add->is_boolean()) ctx_.Fail("expected true or false");
             if (add->get<bool>()) {
-                SetFields(root.AddComponent(type.make()), type, entry, /*isNew=*/true);
+                SetFields(scope->AddComponent(type.make()), type, entry, /*isNew=*/true);
                 return;
             }
         }
         std::vector<std::pair<Component*, std::string>> found;
-        for (auto& [object, path] : Subtree(root, RootName(tmpl)))
+        for (auto& [object, path] : searched)
             for (const auto& c : object->Components())
                 if (std::type_index(typeid(*c)) == type.type) found.emplace_back(c.get(), path);
         if (found.empty()) {
-            SetFields(root.AddComponent(type.make()), type, entry, /*isNew=*/true);
+            SetFields(scope->AddComponent(type.make()), type, entry, /*isNew=*/true);
         } else if (found.size() == 1) {
             SetFields(*found[0].first, type, entry, /*isNew=*/false);
         } else {
             ctx_.Fail("the template \"" + tmpl.name + "\" has more than one " + type.name + ", on \"" + found[0].second +
-                      "\" and on \"" + found[1].second + "\", so it is unclear which one to set");
+                      "\" and on \"" + found[1].second + "\", so it is unclear which one to set (say which with \"on\")");
         }
     }
 
     void SetFields(Component& c, const ComponentType& type, const Json& entry, bool isNew) {
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "type" || key == "add") continue;
+            if (key == "type" || key == "add" || key == "on") continue;
             if (key == "enabled") {
                 ctx_.SetField("enabled");
                 if (!it.value().is_boolean()) ctx_.Fail("expected true or false");

@@ -23,10 +23,14 @@
 //         "components": [ { "type": "SpriteRenderer", "sprite": "cow" },       // the tile's own
 //                         { "type": "SoundSource", "add": true, "clip": "moo" } ] }
 //
+//       { "template": "MenuTile", "components": [ { "type": "SpriteRenderer", "on": "Picture", "sprite": "cow" } ] }
+//
 // When the template has no component of the type, the entry adds one to the instance's root,
-// as it would to any object; "add": true adds one even when the template has one. A template
-// with two or more components of the type is an error naming two of their objects, since
-// which one to set would be a guess. The instance's "children" are added to the template's.
+// as it would to any object; "add": true adds one even when the template has one. "on" names
+// one object of the template by its path below the root, and the entry then sets, or adds,
+// the component there. A template with two or more components of the type and no "on" is an
+// error naming two of their objects, since which one to set would be a guess. The instance's
+// "children" are added to the template's.
 //
 // Objects nest at most kMaxObjectNesting deep, counting through template instances, and a
 // template that contains itself, directly or through others, is an error naming the chain of
