@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,7 +38,10 @@ protected:
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
     // Runs the game in this process; returns the exit code and what it printed on stderr.
+    // A run of the game is offline: the home screen's fetch would make its log depend on the
+    // machine's network.
     std::pair<int, std::string> Run(std::vector<std::string> args) {
+        if (std::find(args.begin(), args.end(), "--headless") != args.end()) args.emplace_back("--offline");
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
         int code = RunGame(args);

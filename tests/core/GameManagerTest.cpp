@@ -26,6 +26,8 @@
 #include "platform/services/DataFolder.h"
 #include "testing/FakeAdSdk.h"
 #include "platform/services/Services.h"
+#include "menus/TouchAdButton.h"
+#include "menus/TouchMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -242,6 +244,26 @@ TEST_F(GameManagerTest, GoToSceneGoesThroughTheControllerWhenOneLives) {
     EXPECT_TRUE(RunUntilScene(SceneIndex::MenuPuzzles, 5 * kFrame));
 }
 
+// Each menu holds a tile for each of its nine scenes, in catalogue order, and the ad tile last.
+TEST_F(GameManagerTest, EachMenuHasATileForEachOfItsScenesInCatalogueOrder) {
+    GameManager& controller = StartHome();
+    for (SceneIndex menu : {SceneIndex::MenuRhymes, SceneIndex::MenuPuzzles}) {
+        controller.LoadLevel(menu);
+        ASSERT_TRUE(RunUntilScene(menu));
+        const SceneObject* row = t->Find("Menu");
+        ASSERT_TRUE(row);
+        ASSERT_EQ(row->ChildCount(), 10u);
+        const int first = menu == SceneIndex::MenuRhymes ? static_cast<int>(SceneIndex::RhymesABCSong)
+                                                         : static_cast<int>(SceneIndex::PuzzlesTwinkle);
+        std::vector<int> scenes;
+        for (size_t i = 0; i < 9; ++i) scenes.push_back(static_cast<int>(row->Child(i)->GetComponent<TouchMenu>()->sceneIndex));
+        std::vector<int> wanted;
+        for (int k = 0; k < 9; ++k) wanted.push_back(first + k);
+        EXPECT_EQ(scenes, wanted);
+        EXPECT_NE(row->Child(9)->GetComponent<TouchAdButton>(), nullptr);
+    }
+}
+
 TEST_F(GameManagerTest, HomeScreenLayoutFitsEveryWidthFromFourThirdsToTwentyNinths) {
     StartHome();
     const std::vector<std::string> paths = {"Canvas/RhymesButton", "Canvas/PuzzlesButton", "Canvas/ExitButton",
@@ -290,7 +312,7 @@ TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     // --seconds only bounds a run whose exit fails.
-    int code = RunGame({"--headless", "--seconds", "10", "--data-dir", Path("data"), "--input", Path("input.txt"),
+    int code = RunGame({"--headless", "--offline", "--seconds", "10", "--data-dir", Path("data"), "--input", Path("input.txt"),
                         "--log", Path("run.log"), "--dump-state", "0.5:" + Path("dump.json")});
     ::testing::internal::GetCapturedStdout();
     std::string err = ::testing::internal::GetCapturedStderr();
@@ -343,7 +365,7 @@ TEST_F(GameManagerRunTest, TheWaysBackNeedATwoSecondHold) {
                                          << " 2.2\n";
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
-        int code = RunGame({"--headless", "--seconds", "5", "--scene", c.scene, "--data-dir", Path("data"), "--input",
+        int code = RunGame({"--headless", "--offline", "--seconds", "5", "--scene", c.scene, "--data-dir", Path("data"), "--input",
                             Path("input.txt"), "--log", Path("run.log")});
         ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();
@@ -357,6 +379,31 @@ TEST_F(GameManagerRunTest, TheWaysBackNeedATwoSecondHold) {
     }
 }
 
+// A child's walk: home, the rhymes menu, a swipe along the row, a tap on a tile.
+TEST_F(GameManagerRunTest, ASwipeMovesTheMenuRowAndATapOnATileOpensItsScene) {
+    std::ofstream(Path("input.txt")) << "0.5 tap @Canvas/RhymesButton\n2.0 swipe 900 360 400 360 0.2\n"
+                                        "5.0 tap @Menu/Row\n";
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    int code = RunGame({"--headless", "--offline", "--seconds", "7", "--data-dir", Path("data"), "--input",
+                        Path("input.txt"), "--log", Path("run.log"), "--dump-state", "1.9:" + Path("before.json"),
+                        "--dump-state", "4.9:" + Path("after.json")});
+    ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    const auto rowX = [&](const std::string& file) {
+        const Json dump = Json::parse(Read(Path(file)));
+        for (const Json& o : dump["objects"])
+            if (o["path"] == "Menu") return o["position"][0].get<double>();
+        ADD_FAILURE() << "no row in " << file;
+        return 0.0;
+    };
+    EXPECT_LT(rowX("after.json"), rowX("before.json") - 2) << "the row moved left by a swipe's travel";
+    const std::string log = Read(Path("run.log"));
+    EXPECT_NE(log.find("[engine] scene 1 MenuRhymes active"), std::string::npos) << log;
+    EXPECT_NE(log.find("[engine] scene 6 RhymesRow active"), std::string::npos) << log;
+}
+
 TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
     struct Case {
         const char* second;  // the button pressed with Rhymes in the same frame
@@ -367,7 +414,7 @@ TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
         std::ofstream(Path("input.txt")) << "0.5 touches 2 @Canvas/RhymesButton @Canvas/" << c.second << " 0.05\n";
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
-        int code = RunGame({"--headless", "--seconds", "2", "--data-dir", Path("data"), "--input", Path("input.txt"),
+        int code = RunGame({"--headless", "--offline", "--seconds", "2", "--data-dir", Path("data"), "--input", Path("input.txt"),
                             "--log", Path("run.log")});
         ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();

@@ -6,6 +6,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/content/ComponentType.h"
+#include "platform/ui/FollowWorldObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ClipRect.h"
@@ -25,6 +26,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Canvas>("Canvas");
     registry.Add<CircleCollider2D>("CircleCollider2D");
     registry.Add<ClipRect>("ClipRect");
+    registry.Add<FollowWorldObject>("FollowWorldObject");
     registry.Add<Image>("Image");
     registry.Add<ParticleBurst>("ParticleBurst");
     registry.Add<Slider>("Slider");
