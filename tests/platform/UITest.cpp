@@ -15,7 +15,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/content/ComponentType.h"
 #include "platform/ui/Button.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FollowWorldObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -221,6 +223,37 @@ TEST_F(UI, AButtonThatIsNotDrawnIsNotPressed) {
     t->Find("Outer/RectOff")->GetComponent<UIRect>()->SetEnabled(true);
     Tap(rectOff);
     EXPECT_TRUE(mover->isMoving);
+}
+
+}  // namespace
+}  // namespace plimble
+
+namespace plimble {
+namespace {
+
+// A label rides on a world object: after the frame's moves its rectangle is centred where the
+// camera shows the object, in the canvas's reference pixels.
+TEST(FollowWorldObject, KeepsTheElementOverTheObjectAsItMoves) {
+    TestWorld t;
+    t->GetInput().SetScreenSize(1280, 720);
+    SceneObject& cameraObject = t->CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>().orthographicSize = 5;
+    SceneObject& tile = t->CreateObject("Tile");
+    SceneObject& canvas = t->CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().referenceHeight = 360;  // two screen pixels per reference pixel
+    SceneObject& label = t->CreateObject("Label", &canvas);
+    auto& rect = label.AddComponent<UIRect>();
+    auto& follow = label.AddComponent<FollowWorldObject>();
+    follow.target = &tile;
+    follow.offset = {0, -1, 0};
+
+    t.Frame();
+    EXPECT_EQ(rect.ScreenRect().Center(), (Vector2{640, 288}));  // 72 pixels a unit, a unit below the middle
+    tile.GetTransform().SetLocalPosition({2, 0, 0});
+    t.Frame();
+    EXPECT_EQ(rect.ScreenRect().Center(), (Vector2{784, 288}));
 }
 
 }  // namespace
