@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "menus/ExitLockSwitch.h"
 #include "menus/MenuLoad.h"
 #include "menus/MenuScroll.h"
 #include "menus/PressAndHoldPopUp.h"
@@ -38,6 +39,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SwipeScroller>("SwipeScroller");
 
     // The home screen, the menus, the parental gate, the rate-us dialog and the settings panel.
+    registry.Add<ExitLockSwitch>("ExitLockSwitch");
     registry.Add<MenuLoad>("MenuLoad");
     registry.Add<MenuScroll>("MenuScroll");
     registry.Add<PressAndHoldPopUp>("PressAndHoldPopUp");

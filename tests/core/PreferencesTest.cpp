@@ -1,5 +1,5 @@
-// The music and sound-effects switches: the preferences file as it is read and written, and
-// the settings panel's switch that flips one, keeps it and shows it.
+// The settings panel: the music and sound-effects switches with the preferences file they are
+// kept in, and the exit lock behind the grown-ups' hold.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,11 @@
 #include "TestWorld.h"
 #include "core/GameManager.h"
 #include "core/Preferences.h"
+#include "core/DataHelper.h"
+#include "menus/ExitLockSwitch.h"
+#include "menus/PressAndHoldPopUp.h"
 #include "menus/SoundSwitch.h"
+#include "platform/input/PointerEvents.h"
 #include "platform/audio/AudioMix.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/DataFolder.h"
@@ -108,6 +112,35 @@ TEST_F(PreferencesTest, TheStoredChoiceAppliesAtStartAndTheSwitchFlipsKeepsAndSh
     music.Toggle();
     EXPECT_FALSE(mix.IsOn(SoundChannel::Effects));
     EXPECT_EQ(Preferences::Load(), (Preferences{true, false}));
+}
+
+// The lock flips only after the grown-ups' hold, is saved at once, and leaves the settings
+// panel modal as it was.
+TEST_F(PreferencesTest, TheExitLockFlipsAfterTheHoldAndIsKept) {
+    world->Scenes().LoadCatalogue();
+    world->Scenes().LoadNow(0);
+    world.Frame();
+    GameManager& controller = *GameManager::instance;
+    world->Find("Settings")->SetActive(true);
+    controller.disableClickOnScreen = true;  // as the settings button leaves it
+    auto* lock = world->Find("Settings/Panel/ExitLock")->GetComponent<ExitLockSwitch>();
+    ASSERT_NE(lock, nullptr);
+    PointerEvent tap;
+    tap.clickCount = 1;
+    lock->OnTap(tap);
+    world.Frame();
+    EXPECT_FALSE(controller.gameData->isChildLockOff) << "a tap alone opens the popup and flips nothing";
+    std::vector<PressAndHoldPopUp*> holds = world->FindComponents<PressAndHoldPopUp>();
+    ASSERT_EQ(holds.size(), 1u);
+
+    holds[0]->TimeFinish();
+    world.Frame();
+    EXPECT_TRUE(controller.gameData->isChildLockOff);
+    EXPECT_TRUE(DataHelper::Load().isChildLockOff) << "kept in the record at once";
+    EXPECT_TRUE(world->FindComponents<PressAndHoldPopUp>().empty());
+    EXPECT_TRUE(controller.disableClickOnScreen) << "the settings panel is still up";
+    EXPECT_FALSE(world->Find("Settings/Panel/ExitLock/Locked")->ActiveSelf());
+    EXPECT_TRUE(world->Find("Settings/Panel/ExitLock/Unlocked")->ActiveSelf());
 }
 
 }  // namespace
