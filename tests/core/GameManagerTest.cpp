@@ -18,6 +18,7 @@
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerEvents.h"
 #include "platform/core/SceneManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
@@ -244,7 +245,8 @@ TEST_F(GameManagerTest, GoToSceneGoesThroughTheControllerWhenOneLives) {
     EXPECT_TRUE(RunUntilScene(SceneIndex::MenuPuzzles, 5 * kFrame));
 }
 
-// Each menu holds a tile for each of its nine scenes, in catalogue order, and the ad tile last.
+// Each menu holds a tile for each of its nine scenes, in catalogue order, and the ad tile
+// last; a tap on a tile opens its scene.
 TEST_F(GameManagerTest, EachMenuHasATileForEachOfItsScenesInCatalogueOrder) {
     GameManager& controller = StartHome();
     for (SceneIndex menu : {SceneIndex::MenuRhymes, SceneIndex::MenuPuzzles}) {
@@ -261,6 +263,15 @@ TEST_F(GameManagerTest, EachMenuHasATileForEachOfItsScenesInCatalogueOrder) {
         for (int k = 0; k < 9; ++k) wanted.push_back(first + k);
         EXPECT_EQ(scenes, wanted);
         EXPECT_NE(row->Child(9)->GetComponent<TouchAdButton>(), nullptr);
+        // A tap on each tile opens its scene.
+        for (int k = 0; k < 9; ++k) {
+            PointerEvent tap;
+            tap.clickCount = 1;
+            t->Find("Menu")->Child(static_cast<size_t>(k))->GetComponent<TouchMenu>()->OnTap(tap);
+            ASSERT_TRUE(RunUntilScene(static_cast<SceneIndex>(wanted[static_cast<size_t>(k)]))) << "tile " << k;
+            controller.LoadLevel(menu);
+            ASSERT_TRUE(RunUntilScene(menu));
+        }
     }
 }
 
