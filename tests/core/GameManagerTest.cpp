@@ -158,11 +158,13 @@ TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
     EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the second controller never started";
     EXPECT_TRUE(first.closeSound) << "the first controller's own child is its close sound";
 
-    // The reloaded home screen's buttons reach the controller that survived.
-    Button* rhymes = t->Find("Canvas/RhymesButton")->GetComponent<Button>();
-    ASSERT_TRUE(rhymes && !rhymes->onPress.empty());
-    EXPECT_TRUE(rhymes->onPress[0].Invoke());
-    EXPECT_TRUE(RunUntilScene(SceneIndex::MenuRhymes));
+    // The reloaded home screen's buttons reach the live controllers, not the copies a reload
+    // brings: the settings button opens the panel through the new director.
+    Button* settings = t->Find("Canvas/SettingsButton")->GetComponent<Button>();
+    ASSERT_TRUE(settings && !settings->onPress.empty());
+    for (const OperationBinding& binding : settings->onPress) EXPECT_TRUE(binding.Invoke());
+    EXPECT_TRUE(t->Find("Settings")->ActiveSelf());
+    EXPECT_TRUE(first.disableClickOnScreen);
 }
 
 TEST_F(GameManagerTest, WithoutAnAdComponentTheAdStepsAreSkipped) {
@@ -413,6 +415,35 @@ TEST_F(GameManagerRunTest, ASwipeMovesTheMenuRowAndATapOnATileOpensItsScene) {
     const std::string log = Read(Path("run.log"));
     EXPECT_NE(log.find("[engine] scene 1 MenuRhymes active"), std::string::npos) << log;
     EXPECT_NE(log.find("[engine] scene 6 RhymesRow active"), std::string::npos) << log;
+}
+
+// Every tile of both menus, reached as a child would: swipes along the row until the tile is
+// on the screen, then a tap on it.
+TEST_F(GameManagerRunTest, EveryTileOfBothMenusOpensItsSceneWhenTapped) {
+    const char* rhymes[] = {"ABCSong", "Twinkle", "Mary", "Row", "Tisket", "SkipToMy", "FarmerDell", "McDonald", "Yankee"};
+    const char* puzzles[] = {"Twinkle", "SkipToMy", "Row", "Tisket", "Mary", "FarmerDell", "McDonald", "Yankee", "ABCSong"};
+    for (const bool isRhymes : {true, false}) {
+        for (int k = 0; k < 9; ++k) {
+            const std::string tile = isRhymes ? rhymes[k] : puzzles[k];
+            const std::string scene = std::string(isRhymes ? "Rhymes" : "Puzzles") + tile;
+            SCOPED_TRACE(scene);
+            std::ofstream input(Path("input.txt"));
+            input << "0.5 tap @Canvas/" << (isRhymes ? "RhymesButton" : "PuzzlesButton") << "\n";
+            double time = 1.5;
+            for (int n = 0; n < k - 3; ++n, time += 1.5) input << time << " swipe 1000 360 400 360 0.2\n";
+            input << time + 1 << " tap @Menu/" << tile << "\n";
+            input.close();
+            ::testing::internal::CaptureStderr();
+            ::testing::internal::CaptureStdout();
+            int code = RunGame({"--headless", "--offline", "--seconds", std::to_string(time + 3), "--data-dir", Path("data"),
+                                "--input", Path("input.txt"), "--log", Path("run.log")});
+            ::testing::internal::GetCapturedStdout();
+            std::string err = ::testing::internal::GetCapturedStderr();
+            ASSERT_EQ(code, 0) << err;
+            const std::string log = Read(Path("run.log"));
+            EXPECT_NE(log.find(" " + scene + " active"), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
