@@ -3,12 +3,8 @@
 #include "core/GameManager.h"
 #include "menus/PressAndHoldPopUp.h"
 #include "platform/audio/SoundSource.h"
-#include "platform/content/SceneFile.h"
-#include "platform/core/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 
 namespace plimble {
 
@@ -22,10 +18,7 @@ void ExitLockSwitch::Describe(ComponentType::Builder<ExitLockSwitch>& type) {
 void ExitLockSwitch::OnTap(const PointerEvent& event) {
     if (event.clickCount != 1 || popup_ || !popupPrefab || !GameManager::instance) return;
     if (GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
-    SceneObject& popup = Instantiate(*popupPrefab);
-    popup_ = &popup;
-    if (auto* canvas = popup.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
-    for (PressAndHoldPopUp* hold : popup.GetComponentsInChildren<PressAndHoldPopUp>(true)) hold->callingClassType = this;
+    popup_ = &PressAndHoldPopUp::Open(*popupPrefab, *this);
 }
 
 void ExitLockSwitch::PressComplete() {

@@ -3,7 +3,10 @@
 #include "core/GameManager.h"
 #include "menus/IPressHold.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace plimble {
 
@@ -48,6 +51,15 @@ void PressAndHoldPopUp::Close() {
 
 void PressAndHoldPopUp::OnDestroy() {
     if (GameManager::instance) GameManager::instance->disableClickOnScreen = false;
+}
+
+SceneObject& PressAndHoldPopUp::Open(const Template& prefab, Component& opener, std::string_view tag) {
+    SceneObject& popup = Instantiate(prefab);
+    if (auto* canvas = popup.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(opener.GetWorld()));
+    // Only this popup's own hold buttons are told, never one of a popup left elsewhere.
+    for (PressAndHoldPopUp* hold : popup.GetComponentsInChildren<PressAndHoldPopUp>(true))
+        if (tag.empty() || hold->Object().CompareTag(tag)) hold->callingClassType = &opener;
+    return popup;
 }
 
 }  // namespace plimble

@@ -4,6 +4,8 @@
 // button, loses the progress. The popup holds the app's modal switch for as long as it
 // exists, so however it goes (Close, its opener, or with its scene) taps come back.
 
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/content/ComponentType.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/Slider.h"
 
 namespace plimble {
+
+struct Template;
 
 class PressAndHoldPopUp : public Component, public PointerHandler {
 public:
@@ -30,6 +34,10 @@ public:
     void TimeFinish();
     // The popup's close control.
     void Close();
+
+    // Makes the popup from its template, drawn by the main camera, and hands `opener` (an
+    // IPressHold) to its hold buttons: only those tagged `tag`, or all when `tag` is empty.
+    static SceneObject& Open(const Template& prefab, Component& opener, std::string_view tag = {});
 
     [[nodiscard]] unsigned HandledPointerEvents() const override { return kPress | kRelease | kPointerExit; }
     void OnPress(const PointerEvent&) override { StartProgress(true); }

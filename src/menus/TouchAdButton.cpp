@@ -4,10 +4,7 @@
 #include "menus/MenuScroll.h"
 #include "menus/PressAndHoldPopUp.h"
 #include "platform/audio/SoundSource.h"
-#include "platform/core/Instantiate.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 
 namespace plimble {
 
@@ -33,12 +30,7 @@ void TouchAdButton::OnTap(const PointerEvent& event) {
     if (event.clickCount != 1 || !MenuScroll::enableButtonTouch) return;
     if (!parentCanvasPrefab) return;
     PlayCloseSound();
-    SceneObject& popup = Instantiate(*parentCanvasPrefab);
-    parentsCanvasObject = &popup;
-    if (auto* canvas = popup.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
-    // Only this popup's own hold button is told, never one of a popup left elsewhere.
-    for (PressAndHoldPopUp* hold : popup.GetComponentsInChildren<PressAndHoldPopUp>(true))
-        if (hold->Object().CompareTag(buttonTag)) hold->callingClassType = this;
+    parentsCanvasObject = &PressAndHoldPopUp::Open(*parentCanvasPrefab, *this, buttonTag);
     controller->disableClickOnScreen = true;
 }
 
