@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "platform/services/DurableFile.h"
 
 namespace plimble {
 
@@ -33,17 +36,13 @@ std::string CheckRunFile(const std::string& path, const std::string& what, size_
 
 std::string ReadRunFile(const std::string& path, const std::string& what, size_t maxBytes) {
     if (std::string refusal = CheckRunFile(path, what, maxBytes); !refusal.empty()) throw RunFileError(refusal);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RunFileError(Refusal(path, what, std::strerror(errno)));
-    std::string bytes;
-    char chunk[64 * 1024];
-    // Read in pieces and stop past the limit: the file may grow after it was checked.
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > maxBytes) throw RunFileError(Refusal(path, what, "it is larger than " + Mebibytes(maxBytes)));
+    // Bounded again while reading: the file may grow after it was checked.
+    try {
+        const std::vector<uint8_t> bytes = DurableFile::Read(path, maxBytes);
+        return {bytes.begin(), bytes.end()};
+    } catch (const DurableFileError& e) {
+        throw RunFileError(Refusal(path, what, e.what()));
     }
-    if (in.bad()) throw RunFileError(Refusal(path, what, "a read failed"));
-    return bytes;
 }
 
 std::string WriteRunFile(const std::string& path, std::string_view text) {

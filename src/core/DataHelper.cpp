@@ -31,11 +31,6 @@ DataFolder* CurrentDataFolder() {
     return world->GetServices().dataFolder.get();
 }
 
-std::string DataFolderPath() {
-    DataFolder* folder = CurrentDataFolder();
-    return folder ? folder->Path() : std::string();
-}
-
 // Moves the damaged record to the first free name of savedGame.dat.bad, .bad1 ... .bad9 and
 // gives that name, or throws std::runtime_error saying why it stays where it is.
 std::string SetAside(const std::string& folder) {
@@ -57,7 +52,12 @@ std::string SetAside(const std::string& folder) {
 
 }  // namespace
 
-std::string DataHelper::FilePath() { return DataFolderPath() + "/" + kName; }
+std::string DataHelper::FolderPath() {
+    const DataFolder* folder = CurrentDataFolder();
+    return folder ? folder->Path() : std::string();
+}
+
+std::string DataHelper::FilePath() { return FolderPath() + "/" + kName; }
 
 GameData DataHelper::Load() {
     // Without a data folder (a tool, a test that sets none) there is nothing to read; the

@@ -28,6 +28,8 @@ public:
     static bool Save(const GameData& data);
     // The data folder + "/savedGame.dat".
     [[nodiscard]] static std::string FilePath();
+    // The current World's data folder, or "" when it has none (a tool, a test that sets none).
+    [[nodiscard]] static std::string FolderPath();
 };
 
 }  // namespace plimble

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/DataHelper.h"
 #include "platform/content/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/services/DataFolder.h"
 #include "platform/services/DurableFile.h"
 #include "platform/services/Services.h"
 
@@ -18,9 +18,8 @@ constexpr const char* kName = "preferences.json";
 constexpr size_t kMaxFileBytes = 64 * 1024;  // two switches take a few dozen bytes
 
 std::string FilePath() {
-    World* world = World::Current();
-    if (!world || !world->GetServices().dataFolder || world->GetServices().dataFolder->Path().empty()) return {};
-    return world->GetServices().dataFolder->Path() + "/" + kName;
+    const std::string folder = DataHelper::FolderPath();
+    return folder.empty() ? folder : folder + "/" + kName;
 }
 
 void ReadSwitch(const Json& file, const char* key, bool& out) {
