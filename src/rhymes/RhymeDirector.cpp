@@ -68,6 +68,11 @@ void RhymeDirector::SetSceneMoving(bool moving) {
     if (moveScene) moveScene->isMoving = moving;
 }
 
+std::string RhymeDirector::WalkingProblem() const {
+    if (nextsceneNo == SceneIndex::Z_NoScene) return "nextsceneNo: Z_NoScene is no scene; the next step must lead to one";
+    return "";
+}
+
 void TurnAbout(Transform& transform, Vector3 pivot, Vector3 axis) { transform.RotateAround(pivot, axis, kHalfTurnDegrees); }
 
 void TurnBeside(Transform& transform, float offsetX) {

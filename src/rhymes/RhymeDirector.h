@@ -12,6 +12,7 @@
 // with the character facing right.
 
 #include <memory>
+#include <string>
 
 #include "core/SceneIndex.h"
 #include "motion/MoveScene.h"
@@ -64,9 +65,9 @@ protected:
     void RemoveHint();
     // The next step, whatever the director calls it: loads `nextsceneNo`.
     void LoadNextScene();
-    // Whether the story left the scroller moving.
-    [[nodiscard]] bool IsSceneMoving() const { return moveScene && moveScene->isMoving; }
     void SetSceneMoving(bool moving);
+    // What every director's scene check refuses: a next step that leads nowhere.
+    [[nodiscard]] std::string WalkingProblem() const;
 
     Ref<SceneObject> swipePrefabObject;  // the hint instance, once the story placed it
     bool isFacingRight = true;           // the character faces right (each director names it)

@@ -17,6 +17,7 @@ void SceneManagerAlphabet::Describe(ComponentType::Builder<SceneManagerAlphabet>
         .Field("alphabetsSmall", &SceneManagerAlphabet::alphabetsSmall, kRequired)
         .Operation("NextRhyme", &SceneManagerAlphabet::NextRhyme)
         .Check([](const SceneManagerAlphabet& d) -> std::string {
+            if (std::string problem = d.WalkingProblem(); !problem.empty()) return problem;
             // The story addresses letters 0 to 25 of each list directly.
             if (d.alphabetsCaps.size() < kLetters) return "alphabetsCaps: needs at least 26 letters";
             if (d.alphabetsSmall.size() < kLetters) return "alphabetsSmall: needs at least 26 letters";

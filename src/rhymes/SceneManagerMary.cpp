@@ -19,7 +19,8 @@ void SceneManagerMary::Describe(ComponentType::Builder<SceneManagerMary>& type) 
         .Field("maryTouchScript", &SceneManagerMary::maryTouchScript, kRequired);
     DescribeWalking(type, "isMaryFacingRight");
     type.Operation("NextRhymes", &SceneManagerMary::NextRhymes).Check([](const SceneManagerMary& d) {
-        std::string problem = Needs<Animator>(d.mary, "mary", "Animator");
+        std::string problem = d.WalkingProblem();
+        if (problem.empty()) problem = Needs<Animator>(d.mary, "mary", "Animator");
         if (problem.empty()) problem = Needs<Animator>(d.lamb, "lamb", "Animator");
         if (problem.empty()) problem = Needs<MoveObject>(d.lamb, "lamb", "MoveObject");
         if (problem.empty()) problem = Needs<Animator>(d.bus, "bus", "Animator");

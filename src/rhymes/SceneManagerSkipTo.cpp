@@ -19,7 +19,8 @@ void SceneManagerSkipTo::Describe(ComponentType::Builder<SceneManagerSkipTo>& ty
         .Field("bucketInMarysHand", &SceneManagerSkipTo::bucketInMarysHand, kRequired);
     DescribeWalking(type, "isMaryFacingRight");
     type.Operation("NextRhyme", &SceneManagerSkipTo::NextRhyme).Check([](const SceneManagerSkipTo& d) {
-        std::string problem = Needs<Animator>(d.character, "character", "Animator");
+        std::string problem = d.WalkingProblem();
+        if (problem.empty()) problem = Needs<Animator>(d.character, "character", "Animator");
         if (problem.empty()) problem = Needs<SpriteRenderer>(d.bucketInMarysHand, "bucketInMarysHand", "SpriteRenderer");
         return problem;
     });

@@ -26,6 +26,7 @@ void SceneManagerTisket::Describe(ComponentType::Builder<SceneManagerTisket>& ty
         .Field("playableDirector", &SceneManagerTisket::playableDirector, kRequired);
     DescribeWalking(type, "isMaryFacingRight");
     type.Operation("NextRhyme", &SceneManagerTisket::NextRhyme).Check([](const SceneManagerTisket& d) -> std::string {
+        if (std::string problem = d.WalkingProblem(); !problem.empty()) return problem;
         if (std::string problem = Needs<Animator>(d.character, "character", "Animator"); !problem.empty()) return problem;
         if (d.letter && !LetterRenderer(*d.letter))
             return "letter: the object \"" + d.letter->Name() + "\" has no SpriteRenderer on it or below it";

@@ -84,6 +84,14 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
                 "letter": "Letter", "playableDirector": "Stage", "moveScene": "Scenery", "swipe": "Scenery",
                 "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "RhymesSkipToMy" } ] })",
          "object \"Director\": SceneManagerTisket: letter: the object \"Letter\" has no SpriteRenderer on it or below it"},
+        {kRhymeStage + R"(,
+            { "name": "Mary", "components": [ { "type": "Animator" } ] },
+            { "name": "Bucket" },
+            { "name": "Held", "components": [ { "type": "SpriteRenderer" } ] },
+            { "name": "Director", "components": [ { "type": "SceneManagerSkipTo", "character": "Mary",
+                "bucket": "Bucket", "bucketInMarysHand": "Held", "moveScene": "Scenery", "swipe": "Scenery",
+                "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "Z_NoScene" } ] })",
+         "object \"Director\": SceneManagerSkipTo: nextsceneNo: Z_NoScene is no scene; the next step must lead to one"},
     };
     for (const Case& c : cases) {
         std::ofstream(scene) << R"({ "objects": [ )" << c.objects << " ] }";
