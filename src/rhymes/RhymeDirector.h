@@ -2,14 +2,15 @@
 // What the nine rhyme directors share. A director prepares its scene before the first frame
 // and launches the scene's story, a fixed timetable of steps that drives the scroller and the
 // characters while the song plays. The story ends by switching the swipe detector on and
-// showing the way on (ShowNextStep). From then on each swipe walks the scene for
-// `timeMoveAfterSwipe` seconds: a swipe to the left scrolls the layers left (the character
-// walks forward, to the right), one to the right scrolls them right and turns the character
-// to walk back. A swipe during a walk restarts the countdown in the new direction.
+// showing the way on (ShowNextStep). From then on each swipe walks the scene as a
+// SwipeScroller does: a swipe to the left scrolls the layers left (the character walks
+// forward, to the right), one to the right scrolls them right and turns the character to walk
+// back; the swipe to the right also removes the hint. The walk ends when its countdown runs
+// out or the scroller stops itself at an end of the scene.
 //
 // Each director says how its characters turn, walk and stop (MoveCharactersonSwipe,
-// StopCharacters) and keeps its own facing flag; everything else is here. All of them begin
-// with the character facing right.
+// StopCharacters) and keeps its own facing flag; everything else is here and in
+// SwipeScroller. All of them begin with the character facing right.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/SceneIndex.h"
 #include "motion/MoveScene.h"
 #include "motion/Swipe.h"
+#include "motion/SwipeScroller.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
@@ -28,19 +30,14 @@ namespace plimble {
 class Animator;
 class Transform;
 
-class RhymeDirector : public Component {
+class RhymeDirector : public SwipeScroller {
 public:
-    Ref<MoveScene> moveScene;
-    Ref<Swipe> swipe;
-    float timeMoveAfterSwipe;  // seconds the scene scrolls after one swipe
     Ref<SceneObject> nextPanel;  // shown when the story ends; carries the way on
     std::shared_ptr<const Template> showSwipePrefab;  // the swipe hint
     SceneIndex nextsceneNo = SceneIndex::MainScene;   // what the next step loads
 
-    // A swipe to the left: walk forward.
-    virtual void MoveLeft();
     // A swipe to the right: walk back; the hint has done its job.
-    virtual void MoveRight();
+    void MoveRight() override;
 
     // Describes the fields every director has, under their common names. A director calls it
     // where its own declaration puts them; `facing` is its facing flag's name.
@@ -48,15 +45,7 @@ public:
     static void DescribeWalking(ComponentType::Builder<D>& type, const char* facing);
 
 protected:
-    explicit RhymeDirector(float defaultTimeMoveAfterSwipe) : timeMoveAfterSwipe(defaultTimeMoveAfterSwipe) {}
-
-    // The free walking once the story has enabled the swipe detector; nothing before.
-    void Step() override;
-
-    // Turns the character to face right (`isRight`) or left and starts its walk.
-    virtual void MoveCharactersonSwipe(bool isRight) = 0;
-    // Ends the walk. A director without characters has nothing to end.
-    virtual void StopCharacters() {}
+    explicit RhymeDirector(float defaultTimeMoveAfterSwipe) : SwipeScroller(defaultTimeMoveAfterSwipe) {}
 
     // The end of every story: the next panel shows and the swipe hint appears under the
     // director's own object.
@@ -71,17 +60,10 @@ protected:
 
     Ref<SceneObject> swipePrefabObject;  // the hint instance, once the story placed it
     bool isFacingRight = true;           // the character faces right (each director names it)
-    bool isCharacterMoving = false;      // the character is in its walking animation
-    float tempTimeMoveAfterSwipe = 0;    // seconds left of the current walk
-
-private:
-    void Walk(int direction, bool isRight);
 };
 
-// A half turn (180 degrees) about `axis` through `pivot`: mirrors the object's facing and its
-// x about the pivot.
-void TurnAbout(Transform& transform, Vector3 pivot, Vector3 axis);
-// A half turn about the object's own up axis through the point `offsetX` beside it.
+// A half turn about the object's own up axis through the point `offsetX` beside it: the
+// object moves 2 * offsetX along x as it turns.
 void TurnBeside(Transform& transform, float offsetX);
 // Story helpers that do nothing when their target is gone.
 void SetBool(const Ref<Animator>& animator, const char* name, bool value);

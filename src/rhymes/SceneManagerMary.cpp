@@ -156,7 +156,7 @@ void SceneManagerMary::MoveCharactersonSwipe(bool isRight) {
     isCharacterMoving = true;
     if (isFacingRight != isRight) {
         isFacingRight = isRight;
-        if (mary) TurnAbout(mary->GetTransform(), GetTransform().Position(), GetTransform().Up());
+        if (mary) HalfTurn(mary->GetTransform(), GetTransform().Position(), GetTransform().Up());
         if (lamb) HalfTurn(lamb->GetTransform());
     }
     SetPose(maryAnimator, "idle", false, "jump", true);

@@ -1,6 +1,7 @@
 #include "rhymes/SceneManagerSkipTo.h"
 
 #include "core/GameManager.h"
+#include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -101,7 +102,7 @@ void SceneManagerSkipTo::MoveCharactersonSwipe(bool isRight) {
         isFacingRight = isRight;
         if (character) {
             Vector3 at = GetTransform().Position();
-            TurnAbout(character->GetTransform(), {at.x + kTurnOffset, at.y, at.z}, GetTransform().Up());
+            HalfTurn(character->GetTransform(), {at.x + kTurnOffset, at.y, at.z}, GetTransform().Up());
         }
     }
     SetPose(maryAnimator, "idle", false, "jump", true);
