@@ -21,6 +21,11 @@
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
 #include "platform/core/SceneManager.h"
+#include "rhymes/MaryTouch.h"
+#include "rhymes/SceneManagerAlphabet.h"
+#include "rhymes/SceneManagerMary.h"
+#include "rhymes/SceneManagerSkipTo.h"
+#include "rhymes/SceneManagerTisket.h"
 #include "platform/core/World.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/Statics.h"
@@ -50,6 +55,13 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<TouchAdButton>("TouchAdButton");
     registry.Add<TouchButton>("TouchButton");
     registry.Add<TouchMenu>("TouchMenu");
+
+    // The rhyme directors and their characters.
+    registry.Add<MaryTouch>("MaryTouch");
+    registry.Add<SceneManagerAlphabet>("SceneManagerAlphabet");
+    registry.Add<SceneManagerMary>("SceneManagerMary");
+    registry.Add<SceneManagerSkipTo>("SceneManagerSkipTo");
+    registry.Add<SceneManagerTisket>("SceneManagerTisket");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {

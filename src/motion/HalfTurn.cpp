@@ -8,6 +8,8 @@ namespace {
 constexpr float kHalfTurnDegrees = 180.0f;
 }  // namespace
 
-void HalfTurn(Transform& transform) { transform.RotateAround(transform.Position(), transform.Up(), kHalfTurnDegrees); }
+void HalfTurn(Transform& transform) { HalfTurn(transform, transform.Position(), transform.Up()); }
+
+void HalfTurn(Transform& transform, Vector3 pivot, Vector3 axis) { transform.RotateAround(pivot, axis, kHalfTurnDegrees); }
 
 }  // namespace plimble

@@ -18,19 +18,32 @@ void SwipeScroller::Describe(ComponentType::Builder<SwipeScroller>& type) {
 void SwipeScroller::Step() {
     if (!swipe || !moveScene || !swipe->enableSwipe) return;
     if (swipe->SwipeLeft()) {
-        Walk(kLayersLeft);
+        MoveLeft();
     } else if (swipe->SwipeRight()) {
-        Walk(kLayersRight);
+        MoveRight();
     }
-    if (!moveScene->isMoving) return;
-    tempTimeMoveAfterSwipe -= GetWorld().DeltaTime();
-    if (tempTimeMoveAfterSwipe < 0) moveScene->isMoving = false;
+    if (moveScene->isMoving) {
+        tempTimeMoveAfterSwipe -= GetWorld().DeltaTime();
+        if (tempTimeMoveAfterSwipe < 0) {
+            moveScene->isMoving = false;
+            StopCharacters();
+        }
+    } else if (moveScene->isSceneLimitReached && isCharacterMoving) {
+        // The scroller stopped itself at an end of the scene.
+        StopCharacters();
+    }
 }
 
-void SwipeScroller::Walk(int direction) {
+void SwipeScroller::MoveLeft() { Walk(kLayersLeft, true); }
+
+void SwipeScroller::MoveRight() { Walk(kLayersRight, false); }
+
+void SwipeScroller::Walk(int direction, bool isRight) {
+    if (!moveScene) return;
     moveScene->moveDirection = direction;
     moveScene->isMoving = true;
     tempTimeMoveAfterSwipe = timeMoveAfterSwipe;
+    MoveCharactersonSwipe(isRight);
 }
 
 }  // namespace plimble

@@ -18,6 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What every rhyme director needs around it: a scroller with one layer, a swipe detector and
+// a panel.
+const std::string kRhymeStage = R"({ "name": "Ground" },
+    { "name": "Panel" },
+    { "name": "Scenery", "components": [ { "type": "MoveScene", "layers": [ { "layer": "Ground", "speed": 1 } ] },
+                                         { "type": "Swipe" } ] })";
+
+// The paths of the letters L0, L1 ... as a list, and the objects themselves.
+std::string Letters(int count) {
+    std::string paths;
+    for (int i = 0; i < count; ++i) paths += (i ? ", \"L" : "\"L") + std::to_string(i) + "\"";
+    return paths;
+}
+std::string LetterObjects(int count) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) objects += R"(, { "name": "L)" + std::to_string(i) + R"(" })";
+    return objects;
+}
+
 TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
     game::RegisterAllComponents();
     const fs::path scene = fs::temp_directory_path() / ("plimble-asset-check-" + std::to_string(::getpid()) + ".json");
@@ -41,6 +60,38 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
               "children": [ { "name": "A" } ] },
             { "name": "Kite", "components": [ { "type": "FollowPath", "myPath": "Path" } ] })",
          "object \"Kite\": FollowPath: myPath \"Path\" has movementDirection 2147483647; a walk goes by 1 or -1"},
+        // A rhyme director finds what its story reaches for at the check, not halfway through.
+        {kRhymeStage + R"(,
+            { "name": "Mary", "components": [ { "type": "Animator" }, { "type": "MaryTouch" } ] },
+            { "name": "Lamb", "components": [ { "type": "Animator" }, { "type": "MoveObject" } ] },
+            { "name": "Bus", "components": [ { "type": "Animator" }, { "type": "MoveObject" } ] },
+            { "name": "Kids" },
+            { "name": "Director", "components": [ { "type": "SceneManagerMary", "mary": "Mary", "lamb": "Lamb",
+                "bus": "Bus", "kids": "Kids", "maryTouchScript": "Mary", "moveScene": "Scenery", "swipe": "Scenery",
+                "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "RhymesRow" } ] })",
+         "object \"Director\": SceneManagerMary: bus: the object \"Bus\" has no child \"Mary\""},
+        {kRhymeStage + LetterObjects(26) + R"(,
+            { "name": "Director", "components": [ { "type": "SceneManagerAlphabet", "moveScene": "Scenery",
+                "swipe": "Scenery", "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab",
+                "nextsceneNo": "RhymesTwinkle", "alphabetsCaps": [)" + Letters(26) + R"(],
+                "alphabetsSmall": [)" + Letters(25) + R"(] } ] })",
+         "object \"Director\": SceneManagerAlphabet: alphabetsSmall: needs at least 26 letters"},
+        {kRhymeStage + R"(,
+            { "name": "Mary", "components": [ { "type": "Animator" } ] },
+            { "name": "Letter" },
+            { "name": "Stage", "components": [ { "type": "TimelinePlayer" } ] },
+            { "name": "Director", "components": [ { "type": "SceneManagerTisket", "character": "Mary",
+                "letter": "Letter", "playableDirector": "Stage", "moveScene": "Scenery", "swipe": "Scenery",
+                "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "RhymesSkipToMy" } ] })",
+         "object \"Director\": SceneManagerTisket: letter: the object \"Letter\" has no SpriteRenderer on it or below it"},
+        {kRhymeStage + R"(,
+            { "name": "Mary", "components": [ { "type": "Animator" } ] },
+            { "name": "Bucket" },
+            { "name": "Held", "components": [ { "type": "SpriteRenderer" } ] },
+            { "name": "Director", "components": [ { "type": "SceneManagerSkipTo", "character": "Mary",
+                "bucket": "Bucket", "bucketInMarysHand": "Held", "moveScene": "Scenery", "swipe": "Scenery",
+                "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "Z_NoScene" } ] })",
+         "object \"Director\": SceneManagerSkipTo: nextsceneNo: Z_NoScene is no scene; the next step must lead to one"},
     };
     for (const Case& c : cases) {
         std::ofstream(scene) << R"({ "objects": [ )" << c.objects << " ] }";
