@@ -1,0 +1,197 @@
+// The four rhyme scenes from their real files, each story run to its end at 60 frames a
+// second: the hand-over comes on time, swipes during the story change nothing, and after it
+// swipes walk the scene at the speed the story left, turn the character about its pivot,
+// remove the hint, and stop at the scene's end.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "motion/MoveScene.h"
+#include "motion/Swipe.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "rhymes/SceneManagerAlphabet.h"
+#include "rhymes/SceneManagerMary.h"
+#include "rhymes/SceneManagerSkipTo.h"
+#include "rhymes/SceneManagerTisket.h"
+
+namespace plimble {
+namespace {
+
+using testing::TestWorld;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Story {
+    const char* scene;
+    const char* handOver;        // the line the story logs as it hands over
+    double seconds;              // when, by the timetable
+    int waits;                   // waits before it, each of which may end a frame late
+    double quiet;                // a moment of the story when the scroller stands still
+    float walkSpeedFactor;       // layer speeds after the story, over the authored ones
+    const char* walkParameter;   // the animator's walking bool; "" without a character
+    // The character, and the x of the pivot of its first turn to face left.
+    std::function<SceneObject*(World&)> character;
+    std::function<float(Vector3 director, Vector3 character)> pivotX;
+};
+
+template <class D>
+D* DirectorOf(World& world) {
+    auto directors = world.FindComponents<D>();
+    return directors.empty() ? nullptr : directors.front();
+}
+
+const std::vector<Story>& Stories() {
+    static const std::vector<Story> stories = {
+        {"RhymesMary", "Song End", 127.71, 26, 10, 1, "jump",
+         [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary.Get(); },
+         [](Vector3 director, Vector3) { return director.x; }},
+        {"RhymesABCSong", "Swipe Enabled", 81.4, 110, 1, 2.25f, "", nullptr, nullptr},
+        {"RhymesSkipToMy", "enable swipe", 165.6, 19, 10, 3, "jump",
+         [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character.Get(); },
+         [](Vector3 director, Vector3) { return director.x - 2; }},
+        {"RhymesTisket", "enable swipe", 154.8, 15, 20, 1, "walk",
+         [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character.Get(); },
+         [](Vector3, Vector3 character) { return character.x + 0.5f; }},
+    };
+    return stories;
+}
+
+// One rhyme scene loaded from its file, and a finger to swipe with.
+struct RhymeRig {
+    explicit RhymeRig(const Story& s) : story(s) {
+        t->Scenes().LoadFileNow(std::string(PLIMBLE_ASSETS_DIR "/scenes/") + s.scene + ".json");
+        auto directors = t->FindComponents<RhymeDirector>();
+        EXPECT_EQ(directors.size(), 1u);
+        if (directors.empty()) return;
+        director = directors.front();
+        scroller = director->moveScene.Get();
+        for (const SceneLayer& layer : scroller->layers) authoredSpeeds.push_back(layer.speed);
+        ownChildren = director->Object().ChildCount();
+    }
+
+    // A horizontal drag of 300 pixels over two frames, then the finger lifts.
+    void SwipeBy(float dx) {
+        Finger({{0, {640 - dx / 2, 360}, TouchPhase::Began}});
+        Finger({{0, {640 + dx / 2, 360}, TouchPhase::Moved}});
+        Finger({{0, {640 + dx / 2, 360}, TouchPhase::Ended}});
+        Finger({});
+    }
+    void SwipeLeft() { SwipeBy(-300); }
+    void SwipeRight() { SwipeBy(300); }
+    void Finger(std::vector<Touch> touches) {
+        t->GetInput().SetTouches(std::move(touches));
+        t.Frame();
+    }
+
+    // The game time of the first line that ends in `message`.
+    std::optional<double> LoggedAt(const std::string& message) {
+        for (const std::string& line : t->GetLog().Lines()) {
+            if (!line.ends_with(" " + message)) continue;
+            double seconds = 0;
+            if (std::sscanf(line.c_str(), "%lf", &seconds) == 1) return seconds;
+        }
+        return std::nullopt;
+    }
+    [[nodiscard]] SceneObject& LastLayer() const { return *scroller->layers.back().layer; }
+    // The hint is the one child the director gains.
+    [[nodiscard]] size_t HintCount() const { return director->Object().ChildCount() - ownChildren; }
+
+    const Story& story;
+    TestWorld t{PLIMBLE_ASSETS_DIR};
+    RhymeDirector* director = nullptr;
+    MoveScene* scroller = nullptr;
+    std::vector<float> authoredSpeeds;
+    size_t ownChildren = 0;
+};
+
+class RhymeStory : public ::testing::TestWithParam<Story> {};
+
+TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
+    const Story& story = GetParam();
+    RhymeRig rig(story);
+    ASSERT_NE(rig.director, nullptr);
+    SceneObject* character = story.character ? story.character(rig.t.world()) : nullptr;
+    Animator* animator = character ? character->GetComponent<Animator>() : nullptr;
+
+    // A swipe while the story plays is not the child's to make.
+    rig.t.RunUntil(story.quiet);
+    ASSERT_FALSE(rig.scroller->isMoving);
+    Vector3 before = character ? character->GetTransform().Position() : Vector3{};
+    rig.SwipeRight();
+    rig.SwipeLeft();
+    EXPECT_FALSE(rig.scroller->isMoving);
+    if (character) EXPECT_NEAR(character->GetTransform().Position().x, before.x, 1e-5);
+
+    // The hand-over, no earlier than the timetable and no later than a frame per wait.
+    const double deadline = story.seconds + story.waits * kFrame + 1e-3;
+    while (!rig.LoggedAt(story.handOver) && rig.t.Time() < deadline + 1) rig.t.Frame();
+    std::optional<double> handedOver = rig.LoggedAt(story.handOver);
+    ASSERT_TRUE(handedOver);
+    EXPECT_GE(*handedOver, story.seconds - 1e-3);
+    EXPECT_LE(*handedOver, deadline);
+    EXPECT_TRUE(rig.director->swipe->enableSwipe);
+    EXPECT_TRUE(rig.director->nextPanel->ActiveSelf());
+    EXPECT_EQ(rig.HintCount(), 1u);
+    for (size_t i = 0; i < rig.authoredSpeeds.size(); ++i)
+        EXPECT_NEAR(rig.scroller->layers[i].speed, rig.authoredSpeeds[i] * story.walkSpeedFactor, 1e-4) << i;
+    rig.t.RunFrames(2);
+    EXPECT_FALSE(rig.scroller->isMoving);
+
+    // A swipe to the left scrolls the layers left at the speed the story left.
+    rig.SwipeLeft();
+    ASSERT_TRUE(rig.scroller->isMoving);
+    EXPECT_EQ(rig.scroller->moveDirection, -1);
+    if (animator) {
+        EXPECT_FALSE(animator->GetBool("idle"));
+        EXPECT_TRUE(animator->GetBool(story.walkParameter));
+    }
+    float x0 = rig.LastLayer().GetTransform().Position().x;
+    rig.t.Frame();
+    EXPECT_NEAR(rig.LastLayer().GetTransform().Position().x - x0, -rig.scroller->layers.back().speed * kFrame, 1e-4);
+    EXPECT_EQ(rig.HintCount(), story.scene == std::string("RhymesTisket") ? 0u : 1u);
+    rig.t.RunUntil(rig.t.Time() + rig.director->timeMoveAfterSwipe + 0.1);
+    EXPECT_FALSE(rig.scroller->isMoving);
+    if (animator) {
+        EXPECT_TRUE(animator->GetBool("idle"));
+        EXPECT_FALSE(animator->GetBool(story.walkParameter));
+    }
+
+    // A swipe to the right turns the character about its pivot and removes the hint.
+    Vector3 standing = character ? character->GetTransform().Position() : Vector3{};
+    float pivot = character ? story.pivotX(rig.director->GetTransform().Position(), standing) : 0;
+    rig.SwipeRight();
+    EXPECT_EQ(rig.HintCount(), 0u);
+    EXPECT_EQ(rig.scroller->moveDirection, 1);
+    if (character) {
+        EXPECT_NEAR(character->GetTransform().Position().x, 2 * pivot - standing.x, 1e-4);
+        EXPECT_NEAR(character->GetTransform().Right().x, -1, 1e-4);
+    }
+
+    // Walking right goes on, swipe after swipe, until the scene's start stops it.
+    for (int i = 0; i < 200 && !rig.scroller->isSceneLimitReached; ++i) {
+        rig.SwipeRight();
+        rig.t.RunFrames(10);
+    }
+    ASSERT_TRUE(rig.scroller->isSceneLimitReached);
+    rig.t.RunFrames(2);
+    EXPECT_FALSE(rig.scroller->isMoving);
+    if (animator) EXPECT_TRUE(animator->GetBool("idle"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RhymeStory, ::testing::ValuesIn(Stories()),
+                         [](const ::testing::TestParamInfo<Story>& info) { return std::string(info.param.scene); });
+
+}  // namespace
+}  // namespace plimble
