@@ -136,10 +136,10 @@ void SceneManager::PrepareSounds(SceneLoad& load) {
     if (!out) return;
     for (SceneObject* root : load.built_) {
         for (SoundSource* source : root->GetComponentsInChildren<SoundSource>(true)) {
-            if (!source->clip || std::find(load.sounds_.begin(), load.sounds_.end(), source->clip) != load.sounds_.end())
-                continue;
-            load.sounds_.push_back(source->clip);
-            out->Prepare(*source->clip);
+            const auto& clip = source->clip;
+            if (!clip || std::find(load.sounds_.begin(), load.sounds_.end(), clip) != load.sounds_.end()) continue;
+            load.sounds_.push_back(clip);
+            out->Prepare(*clip);
         }
     }
 }
