@@ -23,10 +23,21 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 
 }  // namespace
 
+// A prepared clip on its way: a copy of the clip (the caller's may go away), and its
+// samples once done. Shared by the worker and the Sound waiting for it.
+struct SdlAudioOutput::Render {
+    enum class State { Queued, Rendering, Done };
+    AudioClip clip;
+    State state = State::Queued;
+    std::vector<std::int16_t> samples;
+};
+
 struct SdlAudioOutput::Sound {
     std::vector<std::int16_t> samples;  // owned here: the chunk only points at them
     Mix_Chunk* chunk = nullptr;
-    std::uint64_t playedAt = 0;         // the play counter at its last play
+    std::size_t bytes = 0;              // of the samples, known from the clip's length ahead
+    std::uint64_t usedAt = 0;           // the use counter at its last play or preparation
+    std::shared_ptr<Render> render;     // until its samples are taken
 
     Sound() = default;
     Sound(const Sound&) = delete;
@@ -34,10 +45,10 @@ struct SdlAudioOutput::Sound {
     ~Sound() {
         if (chunk) Mix_FreeChunk(chunk);  // halts any channel still playing it
     }
-    [[nodiscard]] std::size_t Bytes() const { return samples.size() * sizeof(std::int16_t); }
 };
 
-SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes) : keptBytes_(keptBytes) {
+SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes, RenderHook onRender)
+    : keptBytes_(keptBytes), onRender_(std::move(onRender)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogLine(std::string("[sound] warning: no sound device (") + SDL_GetError() + "); the game plays silently");
         return;
@@ -55,6 +66,14 @@ SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes) : keptBytes_(keptBytes) {
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        workToDo_.notify_one();
+        worker_.join();
+    }
     if (!hasDevice_) return;
     Mix_HaltChannel(-1);
     sounds_.clear();
@@ -67,8 +86,8 @@ void SdlAudioOutput::Play(int voice, const AudioClip& clip, float volume, bool l
     Sound* sound = SoundOf(clip);
     if (!sound) return;
     const int channel = ChannelFor(voice);
-    channels_[static_cast<std::size_t>(channel)] = {voice, ++plays_};
-    sound->playedAt = plays_;
+    channels_[static_cast<std::size_t>(channel)] = {voice, ++uses_};
+    sound->usedAt = uses_;
     Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0) < 0)
         LogLine("[sound] warning: " + clip.name + " did not play (" + Mix_GetError() + ")");
@@ -89,19 +108,102 @@ void SdlAudioOutput::Stop(int voice) {
     }
 }
 
-SdlAudioOutput::Sound* SdlAudioOutput::SoundOf(const AudioClip& clip) {
-    if (auto it = sounds_.find(clip.name); it != sounds_.end()) return it->second.get();
+void SdlAudioOutput::Prepare(const AudioClip& clip) {
+    if (!hasDevice_) return;
+    if (auto it = sounds_.find(clip.name); it != sounds_.end()) {
+        it->second->usedAt = ++uses_;
+        return;
+    }
+    const std::size_t bytes = Synthesizer::SampleCount(clip.Length()) * sizeof(std::int16_t);
+    if (bytes == 0) return;  // nothing to play, nothing to get ready
     auto sound = std::make_unique<Sound>();
-    sound->samples = Synthesizer::Render(clip);
-    if (sound->samples.empty()) return nullptr;  // a clip of no length has nothing to play
-    sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
-                                     static_cast<Uint32>(sound->Bytes()));
-    if (!sound->chunk) {
-        LogLine("[sound] warning: " + clip.name + " could not be loaded (" + Mix_GetError() + ")");
+    sound->bytes = bytes;
+    sound->usedAt = ++uses_;
+    sound->render = std::make_shared<Render>();
+    sound->render->clip = clip;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(sound->render);
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    workToDo_.notify_one();
+    const Sound& kept = *sound;
+    soundBytes_ += bytes;
+    sounds_[clip.name] = std::move(sound);
+    Trim(kept);
+}
+
+bool SdlAudioOutput::IsPrepared(const AudioClip& clip) const {
+    if (!hasDevice_) return true;
+    auto it = sounds_.find(clip.name);
+    if (it == sounds_.end()) return Synthesizer::SampleCount(clip.Length()) == 0;
+    const Sound& sound = *it->second;
+    if (!sound.render) return true;
+    std::lock_guard lock(mutex_);
+    return sound.render->state == Render::State::Done;
+}
+
+void SdlAudioOutput::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workToDo_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (closing_) return;
+        std::shared_ptr<Render> render = std::move(queue_.front());
+        queue_.pop_front();
+        render->state = Render::State::Rendering;
+        lock.unlock();
+        std::vector<std::int16_t> samples = RenderNow(render->clip);
+        lock.lock();
+        render->samples = std::move(samples);
+        render->state = Render::State::Done;
+        renderDone_.notify_all();
+    }
+}
+
+std::vector<std::int16_t> SdlAudioOutput::TakeRender(Render& render) {
+    std::unique_lock lock(mutex_);
+    if (render.state == Render::State::Queued) {
+        std::erase_if(queue_, [&](const auto& queued) { return queued.get() == &render; });
+        render.state = Render::State::Rendering;
+        lock.unlock();
+        return RenderNow(render.clip);
+    }
+    renderDone_.wait(lock, [&] { return render.state == Render::State::Done; });
+    return std::move(render.samples);
+}
+
+std::vector<std::int16_t> SdlAudioOutput::RenderNow(const AudioClip& clip) const {
+    if (onRender_) onRender_(clip);
+    return Synthesizer::Render(clip);
+}
+
+bool SdlAudioOutput::Load(Sound& sound, std::vector<std::int16_t> samples, const std::string& name) {
+    sound.samples = std::move(samples);
+    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+                                    static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
+    if (sound.chunk) return true;
+    LogLine("[sound] warning: " + name + " could not be loaded (" + Mix_GetError() + ")");
+    return false;
+}
+
+SdlAudioOutput::Sound* SdlAudioOutput::SoundOf(const AudioClip& clip) {
+    if (auto it = sounds_.find(clip.name); it != sounds_.end()) {
+        Sound& sound = *it->second;
+        if (!sound.render) return &sound;
+        std::vector<std::int16_t> samples = TakeRender(*sound.render);
+        sound.render.reset();
+        if (Load(sound, std::move(samples), clip.name)) return &sound;
+        soundBytes_ -= sound.bytes;
+        sounds_.erase(it);
         return nullptr;
     }
+    std::vector<std::int16_t> samples = RenderNow(clip);
+    if (samples.empty()) return nullptr;  // a clip of no length has nothing to play
+    auto sound = std::make_unique<Sound>();
+    sound->bytes = samples.size() * sizeof(std::int16_t);
+    if (!Load(*sound, std::move(samples), clip.name)) return nullptr;
     Sound* kept = sound.get();
-    soundBytes_ += kept->Bytes();
+    soundBytes_ += kept->bytes;
     sounds_[clip.name] = std::move(sound);
     Trim(*kept);
     return kept;
@@ -128,16 +230,22 @@ bool SdlAudioOutput::IsSounding(const Sound& sound) const {
     return false;
 }
 
+bool SdlAudioOutput::IsRendering(const Sound& sound) const {
+    if (!sound.render) return false;
+    std::lock_guard lock(mutex_);
+    return sound.render->state != Render::State::Done;
+}
+
 void SdlAudioOutput::Trim(const Sound& keep) {
     while (soundBytes_ > keptBytes_) {
         auto oldest = sounds_.end();
         for (auto it = sounds_.begin(); it != sounds_.end(); ++it) {
             const Sound& s = *it->second;
-            if (&s == &keep || IsSounding(s)) continue;
-            if (oldest == sounds_.end() || s.playedAt < oldest->second->playedAt) oldest = it;
+            if (&s == &keep || IsSounding(s) || IsRendering(s)) continue;
+            if (oldest == sounds_.end() || s.usedAt < oldest->second->usedAt) oldest = it;
         }
-        if (oldest == sounds_.end()) return;  // everything left is sounding
-        soundBytes_ -= oldest->second->Bytes();
+        if (oldest == sounds_.end()) return;  // everything left is sounding or on its way
+        soundBytes_ -= oldest->second->bytes;
         sounds_.erase(oldest);
     }
 }

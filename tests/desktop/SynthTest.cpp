@@ -7,12 +7,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestWorld.h"
@@ -248,6 +253,166 @@ TEST(SdlAudioOutput, KeepsRenderedClipsWithinItsBudgetButNeverOneThatSounds) {
     out.Play(1, *tune, 1, false);  // and comes back when it plays again, while the others sound
     EXPECT_EQ(out.KeptBytes(), blipAndVerses + 2 * bytesPerSecond);
     EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
+// Writes down which clips are rendered and whether on the calling thread, and can hold the
+// render of one clip until it is let go.
+class RenderWatch {
+public:
+    explicit RenderWatch(std::string held = {}) : held_(std::move(held)) {}
+    RenderWatch(const RenderWatch&) = delete;
+    RenderWatch& operator=(const RenderWatch&) = delete;
+
+    SdlAudioOutput::RenderHook Hook() {
+        return [this](const AudioClip& clip) {
+            std::unique_lock lock(mutex_);
+            renders_.emplace_back(clip.name, std::this_thread::get_id() == caller_);
+            if (clip.name != held_) return;
+            isHeld_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return isOpen_; });
+        };
+    }
+    // Until the held clip's render has begun.
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return isHeld_; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        isOpen_ = true;
+        changed_.notify_all();
+    }
+    // Clip names, with "@caller" after those rendered on the test's thread.
+    std::vector<std::string> Renders() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        for (const auto& [name, onCaller] : renders_) out.push_back(onCaller ? name + "@caller" : name);
+        return out;
+    }
+
+private:
+    const std::string held_;
+    const std::thread::id caller_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::pair<std::string, bool>> renders_;
+    bool isHeld_ = false;
+    bool isOpen_ = false;
+};
+
+bool WaitPrepared(const SdlAudioOutput& out, const AudioClip& clip) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!out.IsPrepared(clip)) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+AudioClip Song(const char* name, float seconds) {
+    AudioClip clip = Tone(Waveform::Triangle, 330, 330, seconds, 0.5f);
+    clip.name = name;
+    return clip;
+}
+
+TEST(SdlAudioOutput, RendersPreparedClipsOnItsWorkerSoThatPlayRendersNothing) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld t;
+    RenderWatch watch;
+    SdlAudioOutput out(SdlAudioOutput::kDefaultKeptBytes, watch.Hook());
+    ASSERT_TRUE(out.HasDevice());
+    auto blip = t->GetServices().assets->Get<AudioClip>("anim_blip");
+    EXPECT_FALSE(out.IsPrepared(*blip)) << "never asked for";
+    {
+        const AudioClip song = Song("song", 60);
+        out.Prepare(song);  // the output keeps its own copy: this one goes at once
+        out.Prepare(*blip);
+        out.Prepare(song);  // already on its way
+        ASSERT_TRUE(WaitPrepared(out, song));
+    }
+    ASSERT_TRUE(WaitPrepared(out, *blip));
+    EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_blip"}));
+    EXPECT_EQ(out.KeptBytes(), Synthesizer::SampleCount(60.25) * sizeof(std::int16_t));
+
+    out.Play(1, Song("song", 60), 1, false);
+    out.Play(2, *blip, 1, false);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    out.Prepare(*blip);  // kept: nothing to do
+    EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_blip"}));
+    EXPECT_EQ(SoundLines(t.world()), 0u);
+}
+
+TEST(SdlAudioOutput, APlayWaitsForTheRenderUnderWayAndRendersAClipStillWaitingItself) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld t;
+    RenderWatch watch("song");
+    SdlAudioOutput out(SdlAudioOutput::kDefaultKeptBytes, watch.Hook());
+    ASSERT_TRUE(out.HasDevice());
+    auto tune = t->GetServices().assets->Get<AudioClip>("anim_tune");
+    const AudioClip song = Song("song", 30);
+    out.Prepare(song);
+    out.Prepare(*tune);
+    watch.WaitUntilHeld();
+    EXPECT_FALSE(out.IsPrepared(song));
+    EXPECT_FALSE(out.IsPrepared(*tune));
+
+    out.Play(1, *tune, 1, false);  // the worker is busy with the song: the tune renders here
+    EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_tune@caller"}));
+    std::thread opener([&] {
+        SDL_Delay(50);
+        watch.Open();
+    });
+    out.Play(2, song, 1, false);  // waits for the worker's render instead of starting another
+    opener.join();
+    EXPECT_TRUE(out.IsPrepared(song));
+    EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_tune@caller"}));
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(out.KeptBytes(), Synthesizer::SampleCount(32) * sizeof(std::int16_t));
+}
+
+TEST(SdlAudioOutput, NeverLetsGoOfAClipOnItsWayAndCountsItAgainstTheBudget) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld t;
+    Assets& assets = *t->GetServices().assets;
+    auto tune = assets.Get<AudioClip>("anim_tune");       // 2 s
+    auto verses = assets.Get<AudioClip>("sound_verses");  // 3 s
+    auto blip = assets.Get<AudioClip>("anim_blip");       // 0.25 s
+    const size_t bytesPerSecond = kRate * sizeof(std::int16_t);
+    RenderWatch watch("anim_tune");
+    SdlAudioOutput out(4 * bytesPerSecond, watch.Hook());
+    ASSERT_TRUE(out.HasDevice());
+    out.Prepare(*tune);
+    watch.WaitUntilHeld();
+    out.Prepare(*verses);  // over budget, but one is rendering and the other waits its turn
+    EXPECT_EQ(out.KeptBytes(), 5 * bytesPerSecond);
+    watch.Open();
+    ASSERT_TRUE(WaitPrepared(out, *tune));
+    ASSERT_TRUE(WaitPrepared(out, *verses));
+    out.Prepare(*blip);  // now the tune, prepared longest ago and not sounding, goes
+    EXPECT_EQ(out.KeptBytes(), Synthesizer::SampleCount(3.25) * sizeof(std::int16_t));
+    EXPECT_FALSE(out.IsPrepared(*tune));
+    EXPECT_TRUE(out.IsPrepared(*verses));
+}
+
+TEST(SdlAudioOutput, ClosesWhileRenderingFinishingTheRenderUnderWayAndDroppingTheRest) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld t;
+    RenderWatch watch("song");
+    std::thread opener;
+    {
+        SdlAudioOutput out(SdlAudioOutput::kDefaultKeptBytes, watch.Hook());
+        ASSERT_TRUE(out.HasDevice());
+        out.Prepare(Song("song", 30));
+        out.Prepare(*t->GetServices().assets->Get<AudioClip>("anim_tune"));
+        watch.WaitUntilHeld();
+        opener = std::thread([&] {
+            SDL_Delay(50);
+            watch.Open();
+        });
+    }
+    opener.join();
+    EXPECT_EQ(watch.Renders(), std::vector<std::string>{"song"});
 }
 
 TEST(SdlAudioOutput, WithoutADeviceWarnsOnceAndPlaysNothing) {

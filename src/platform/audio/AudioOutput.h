@@ -2,6 +2,11 @@
 // Where sound sources send their clips: the sound device on the desktop, nothing in tests
 // and headless runs. Sources tell the output what to play and keep their own playing state
 // on the game clock, so the silent output keeps the same timing as a real one.
+//
+// An output may need time to get a clip ready (the desktop one synthesises its samples).
+// Scene loading says ahead which clips the new scene may play (Prepare) and waits a bounded
+// time until they are ready (IsPrepared), so that a first Play never stalls a frame. A clip
+// that plays unprepared still plays; it is made ready in Play.
 
 namespace plimble {
 
@@ -18,6 +23,11 @@ public:
     // Changes the volume of what `voice` is playing now (a sound switched off or on in the
     // middle of a song); a voice that is not playing is left as it is.
     virtual void SetVolume(int voice, float volume) = 0;
+    // Starts getting `clip` ready to play without waiting for it; the output keeps what it
+    // needs, so `clip` may go away at once. Asking again for a clip on its way does nothing.
+    virtual void Prepare(const AudioClip& /*clip*/) {}
+    // True when a Play of `clip` now would start at once.
+    [[nodiscard]] virtual bool IsPrepared(const AudioClip& /*clip*/) const { return true; }
 };
 
 class SilentAudioOutput final : public AudioOutput {

@@ -1,7 +1,11 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
@@ -117,12 +121,41 @@ void SceneManager::Advance(SceneLoad& load) {
             load.progress_ = kProgressParsed;
         } else if (load.stage_ == 1) {
             load.built_ = BuildSceneObjects(world_, *world_.GetServices().assets, *load.data_, nullptr);
+            PrepareSounds(load);
             load.progress_ = kProgressBuilt;
         }
         ++load.stage_;
     } catch (const SceneError& e) {
         load.error_ = e.what();
     }
+}
+
+void SceneManager::PrepareSounds(SceneLoad& load) {
+    load.builtAt_ = std::chrono::steady_clock::now();
+    AudioOutput* out = world_.GetServices().audio.get();
+    if (!out) return;
+    for (SceneObject* root : load.built_) {
+        for (SoundSource* source : root->GetComponentsInChildren<SoundSource>(true)) {
+            const auto& clip = source->clip;
+            if (!clip || std::find(load.sounds_.begin(), load.sounds_.end(), clip) != load.sounds_.end()) continue;
+            load.sounds_.push_back(clip);
+            out->Prepare(*clip);
+        }
+    }
+}
+
+bool SceneManager::IsReadyToActivate(const SceneLoad& load) {
+    const AudioOutput* out = world_.GetServices().audio.get();
+    if (!out || std::all_of(load.sounds_.begin(), load.sounds_.end(),
+                            [out](const auto& clip) { return out->IsPrepared(*clip); }))
+        return true;
+    const auto waited = std::chrono::steady_clock::now() - load.builtAt_;
+    if (waited < preparationBound_) return false;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", std::chrono::duration<double>(preparationBound_).count());
+    world_.GetLog().Write("[engine] warning: scene " + std::to_string(load.target_.index) + " " + load.target_.name +
+                          " goes live with its sounds not ready after " + seconds + " s");
+    return true;
 }
 
 void SceneManager::Fail(SceneLoad& load, const std::string& what) {
@@ -136,6 +169,7 @@ void SceneManager::ActivateLoaded(SceneLoad& load) {
     active_ = load.target_;
     for (SceneObject* root : load.built_) world_.Activate(*root);
     load.built_.clear();
+    load.sounds_.clear();
     load.progress_ = 1;
     load.done_ = true;
     world_.GetLog().Write("[engine] scene " + std::to_string(active_.index) + " " + active_.name + " active");
@@ -166,6 +200,7 @@ void SceneManager::Tick() {
             if (!head.error_.empty()) Fail(head, head.error_);
             return;
         }
+        if (!IsReadyToActivate(head)) return;
         auto keep = queue_.front();
         queue_.erase(queue_.begin());
         ActivateLoaded(*keep);

@@ -9,7 +9,17 @@
 // is 1 from activation on. A background load asked for while one is under way is ignored
 // with the line "[engine] scene N Name ignored: scene M Other is loading": a scene changes
 // once however many controls ask for it in the same moment.
+//
+// Sounds are made ready before a scene goes live. Once the objects are built, the clip of
+// every sound source among them (inactive ones included) goes to the audio output's Prepare,
+// and a background load activates only when the output reports every one of them prepared:
+// it waits frame by frame, progress staying at 0.9 (the loading overlay shows meanwhile), for
+// at most PreparationBound() of wall time, and then activates anyway with the line
+// "[engine] warning: scene N Name goes live with its sounds not ready after S s", so an
+// output that never gets ready never holds the game. Loads that activate at once (LoadNow)
+// prepare too, without waiting.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +29,7 @@ namespace plimble {
 
 class SceneObject;
 class World;
+struct AudioClip;
 struct SceneFileData;
 
 struct SceneInfo {
@@ -38,6 +49,8 @@ private:
     std::string path_;
     std::shared_ptr<const SceneFileData> data_;
     std::vector<SceneObject*> built_;
+    std::vector<std::shared_ptr<const AudioClip>> sounds_;  // what the built objects may play
+    std::chrono::steady_clock::time_point builtAt_;
     int stage_ = 0;
     float progress_ = 0;
     bool done_ = false;
@@ -71,6 +84,7 @@ private:
 class SceneManager {
 public:
     using ChangeListener = std::function<void(const SceneInfo& previous, const SceneInfo& active)>;
+    static constexpr std::chrono::milliseconds kDefaultPreparationBound{2000};
 
     explicit SceneManager(World& world);
     ~SceneManager();
@@ -95,6 +109,10 @@ public:
     [[nodiscard]] const SceneInfo& Active() const { return active_; }
     Subscription OnActiveSceneChanged(ChangeListener listener);
 
+    // The longest a background load waits for its sounds to be prepared, in wall time.
+    [[nodiscard]] std::chrono::milliseconds PreparationBound() const { return preparationBound_; }
+    void SetPreparationBound(std::chrono::milliseconds bound) { preparationBound_ = bound; }
+
     // The scene-loading phase of a frame.
     void Tick();
 
@@ -102,6 +120,9 @@ private:
     std::shared_ptr<SceneLoad> Queue(SceneInfo target, std::string path);
     [[nodiscard]] const SceneLoad* UnderWay() const;
     void Advance(SceneLoad& load);
+    void PrepareSounds(SceneLoad& load);
+    // The built scene's sounds are prepared, or it has waited for them long enough.
+    [[nodiscard]] bool IsReadyToActivate(const SceneLoad& load);
     void ActivateLoaded(SceneLoad& load);
     void Fail(SceneLoad& load, const std::string& what);
 
@@ -109,6 +130,7 @@ private:
     std::vector<std::string> catalogue_;
     std::vector<std::shared_ptr<SceneLoad>> queue_;
     SceneInfo active_;
+    std::chrono::milliseconds preparationBound_ = kDefaultPreparationBound;
     struct Listener {
         int id;
         ChangeListener fn;

@@ -1,0 +1,296 @@
+// The rhyme scenes as the game runs them, read from the game's own assets/ folder: loading
+// one to its first frame, the logic of every frame of its story, drawing it, and the frame
+// in which its song starts through the sound device. Figures and goals are in
+// bench/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Game.h"
+#include "GameSetup.h"
+#include "core/GameManager.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/SdlAudioOutput.h"
+#include "desktop/SoftwareTarget.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/content/Assets.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/services/Services.h"
+
+namespace plimble {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFps = 60;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kStorySeconds = 150;     // longer than any rhyme's song and its ending
+constexpr double kSongSearchSeconds = 20;  // a song starts within this of its scene being asked for
+// Headless frames run far faster than the clock: the load's wait for its sounds is on the clock.
+constexpr std::chrono::seconds kSongSearchWallTime{5};
+constexpr float kSongMinSeconds = 30;      // longer than any sound effect: a clip this long is a song
+
+struct Rhyme {
+    const char* scene;
+    const char* song;  // its clip in assets/audio
+};
+constexpr Rhyme kRhymes[] = {
+    {"RhymesMary", "song_mary"},
+    {"RhymesABCSong", "song_abc"},
+    {"RhymesSkipToMy", "song_skipto"},
+    {"RhymesTisket", "song_tisket"},
+};
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The game set up as a headless run sets it up, on its home screen after the first frame.
+class RhymeRun {
+public:
+    RhymeRun() : world_(1), setup_(world_, HeadlessOptions()) {
+        world_.GetLog().SetConsoleSink([](const std::string&) {});  // the data folder's name, each run
+        world_.GetLog().SetKeepLines(false);
+        world_.Scenes().LoadCatalogue();
+        world_.Scenes().LoadNow(0);
+        Frame();
+    }
+    World& world() { return world_; }
+    [[nodiscard]] double Time() const { return static_cast<double>(frame_) / kFps; }
+
+    void Frame() {
+        world_.RunFrame(static_cast<double>(frame_) / kFps, 1.0f / kFps);
+        ++frame_;
+    }
+    // Goes to `scene` the way the game's controls do; true once it is live, after its first
+    // frame.
+    bool GoTo(const char* scene) {
+        const int index = world_.Scenes().IndexOf(scene);
+        if (index < 0) return false;
+        game::GoToScene(world_, index);
+        for (int frame = 0; frame < 10 * kFps && world_.Scenes().Active().index != index; ++frame) Frame();
+        return world_.Scenes().Active().index == index && world_.FirstError().empty();
+    }
+
+private:
+    static Options HeadlessOptions() {
+        Options options;
+        options.headless = true;
+        options.offline = true;
+        options.logFile = "/dev/null";
+        options.width = kWidth;
+        options.height = kHeight;
+        return options;
+    }
+
+    World world_;
+    GameSetup setup_;
+    long long frame_ = 0;
+};
+
+// (a) From the home screen: the scene file read, built and made live, then its first frame.
+void BM_RhymeLoad(benchmark::State& state, const Rhyme& rhyme) {
+    game::RegisterAllComponents();
+    RhymeRun game;
+    const int index = game.world().Scenes().IndexOf(rhyme.scene);
+    for (auto _ : state) {
+        GameManager::level = static_cast<SceneIndex>(index);
+        const auto start = Clock::now();
+        game.world().Scenes().LoadNow(index);
+        game.Frame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        game.world().Scenes().LoadNow(0);
+        game.Frame();
+    }
+    if (!game.world().FirstError().empty()) state.SkipWithError(game.world().FirstError().c_str());
+}
+
+// (b) The game's logic, without drawing, frame by frame through the story at 60 frames a
+// second from the scene going live; the time is that of the frames, and the counters their
+// mean, 99th percentile and longest.
+void BM_RhymeStoryLogic(benchmark::State& state, const Rhyme& rhyme) {
+    game::RegisterAllComponents();
+    std::vector<double> frames;  // microseconds
+    for (auto _ : state) {
+        RhymeRun game;
+        if (!game.GoTo(rhyme.scene)) {
+            state.SkipWithError("the scene did not become active");
+            return;
+        }
+        auto total = Clock::duration::zero();
+        const double end = game.Time() + kStorySeconds;
+        while (game.Time() < end) {
+            const auto start = Clock::now();
+            game.Frame();
+            const auto took = Clock::now() - start;
+            total += took;
+            frames.push_back(Micros(took));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(total).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["mean_us"] = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
+    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+    state.counters["max_us"] = frames.back();
+}
+
+// (c) One frame of the scene at a moment of its story (seconds after it went live), drawn
+// through the software renderer. The first drawing, which decodes the pictures, is left out.
+void BM_RhymeDraw(benchmark::State& state, const Rhyme& rhyme) {
+    game::RegisterAllComponents();
+    RhymeRun game;
+    if (!game.GoTo(rhyme.scene)) {
+        state.SkipWithError("the scene did not become active");
+        return;
+    }
+    const double moment = game.Time() + static_cast<double>(state.range(0));
+    while (game.Time() < moment) game.Frame();
+    SoftwareTarget target(kWidth, kHeight);
+    SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
+    renderer.Draw(game.world());
+    for (auto _ : state) {
+        renderer.Draw(game.world());
+        benchmark::DoNotOptimize(target.PixelAt(kWidth / 2, kHeight / 2));
+    }
+    state.counters["sprites"] = renderer.Stats().sprites;
+    state.counters["ui"] = renderer.Stats().uiElements;
+}
+
+// The sound device on SDL's dummy driver, noting when a song starts. Unless `prepares`, it
+// gets nothing ready ahead, as the output did before scene loads prepared their sounds.
+class SongWatch final : public AudioOutput {
+public:
+    explicit SongWatch(bool prepares) : prepares_(prepares) {}
+    void Play(int voice, const AudioClip& clip, float volume, bool loop) override {
+        songStarted = songStarted || clip.Length() >= kSongMinSeconds;
+        device_->Play(voice, clip, volume, loop);
+    }
+    void Stop(int voice) override { device_->Stop(voice); }
+    void SetVolume(int voice, float volume) override { device_->SetVolume(voice, volume); }
+    void Prepare(const AudioClip& clip) override {
+        if (prepares_) device_->Prepare(clip);
+    }
+    [[nodiscard]] bool IsPrepared(const AudioClip& clip) const override {
+        return !prepares_ || device_->IsPrepared(clip);
+    }
+    [[nodiscard]] bool HasDevice() const { return device_->HasDevice(); }
+
+    bool songStarted = false;
+
+private:
+    static std::unique_ptr<SdlAudioOutput> OpenDummy() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return std::make_unique<SdlAudioOutput>();
+    }
+    const bool prepares_;
+    std::unique_ptr<SdlAudioOutput> device_ = OpenDummy();
+};
+
+// (d) The wall time of the frame in which the scene's song starts, with the sound device on
+// the dummy driver; prepared:0 is the output that renders a song when it first plays. The
+// counter is the longest frame from the control asking for the scene to the song's start.
+void BM_RhymeSongFirstFrame(benchmark::State& state, const Rhyme& rhyme) {
+    game::RegisterAllComponents();
+    double longest = 0;
+    for (auto _ : state) {
+        RhymeRun game;
+        auto watch = std::make_unique<SongWatch>(state.range(0) != 0);
+        SongWatch& song = *watch;
+        if (!song.HasDevice()) {
+            state.SkipWithError("no dummy sound device");
+            return;
+        }
+        game.world().GetServices().audio = std::move(watch);
+        const int index = game.world().Scenes().IndexOf(rhyme.scene);
+        game::GoToScene(game.world(), index);
+        double took = 0;
+        const double giveUp = game.Time() + kSongSearchSeconds;
+        const auto wallGiveUp = Clock::now() + kSongSearchWallTime;
+        while (!song.songStarted && (game.Time() < giveUp || Clock::now() < wallGiveUp)) {
+            const auto start = Clock::now();
+            game.Frame();
+            took = std::chrono::duration<double>(Clock::now() - start).count();
+            longest = std::max(longest, took);
+        }
+        if (!song.songStarted) {
+            state.SkipWithError("no song started: the scene has no sound source playing one yet");
+            return;
+        }
+        state.SetIterationTime(took);
+    }
+    state.counters["longest_ms"] = longest * 1000;
+}
+
+// The song's clip alone: the wall time of its first Play on a fresh output, unprepared
+// (prepared:0) or once the output reports it prepared (prepared:1).
+void BM_SongFirstPlay(benchmark::State& state, const Rhyme& rhyme) {
+    game::RegisterAllComponents();
+    RhymeRun game;
+    auto clip = game.world().GetServices().assets->Get<AudioClip>(rhyme.song);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        SdlAudioOutput out;
+        if (!out.HasDevice()) {
+            state.SkipWithError("no dummy sound device");
+            return;
+        }
+        if (state.range(0) != 0) {
+            out.Prepare(*clip);
+            while (!out.IsPrepared(*clip)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const auto start = Clock::now();
+        out.Play(1, *clip, 1, false);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["song_s"] = clip->Length();
+}
+
+// Names as the other benchmarks have them: BM_RhymeLoad/RhymesMary, BM_RhymeDraw/RhymesMary/30.
+const bool kRegistered = [] {
+    for (const Rhyme& rhyme : kRhymes) {
+        const std::string scene = std::string("/") + rhyme.scene;
+        benchmark::RegisterBenchmark(("BM_RhymeLoad" + scene).c_str(), BM_RhymeLoad, rhyme)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RhymeStoryLogic" + scene).c_str(), BM_RhymeStoryLogic, rhyme)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RhymeDraw" + scene).c_str(), BM_RhymeDraw, rhyme)
+            ->ArgName("second")
+            ->Args({1})
+            ->Args({30})
+            ->Args({60})
+            ->Args({120})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RhymeSongFirstFrame" + scene).c_str(), BM_RhymeSongFirstFrame, rhyme)
+            ->ArgName("prepared")
+            ->Arg(0)
+            ->Arg(1)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SongFirstPlay/" + std::string(rhyme.song)).c_str(), BM_SongFirstPlay, rhyme)
+            ->ArgName("prepared")
+            ->Arg(0)
+            ->Arg(1)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace plimble
