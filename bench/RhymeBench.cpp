@@ -167,6 +167,49 @@ void BM_RhymeDraw(benchmark::State& state, const Rhyme& rhyme) {
     state.counters["ui"] = renderer.Stats().uiElements;
 }
 
+// (c') Every frame as a child sees it: from the home screen, through the loading overlay and
+// the whole story, each frame stepped and drawn at 1280x720 with the renderer's caches cold
+// at the start, as they are when the scene is first opened. The counters are the first frame
+// of the scene, the 99th percentile and the longest frame, in milliseconds.
+void BM_RhymeFramesDrawn(benchmark::State& state, const Rhyme& rhyme) {
+    game::RegisterAllComponents();
+    std::vector<double> frames;  // milliseconds
+    double first = 0;
+    for (auto _ : state) {
+        RhymeRun game;
+        SoftwareTarget target(kWidth, kHeight);
+        SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
+        renderer.Draw(game.world());
+        const int index = game.world().Scenes().IndexOf(rhyme.scene);
+        game::GoToScene(game.world(), index);
+        auto total = Clock::duration::zero();
+        bool live = false;
+        double end = game.Time() + kStorySeconds;
+        while (game.Time() < end) {
+            const auto start = Clock::now();
+            game.Frame();
+            renderer.Draw(game.world());
+            const auto took = Clock::now() - start;
+            total += took;
+            frames.push_back(Micros(took) / 1000);
+            if (!live && game.world().Scenes().Active().index == index) {
+                live = true;
+                first = frames.back();
+                end = game.Time() + kStorySeconds;
+            }
+        }
+        if (!live) {
+            state.SkipWithError("the scene did not become active");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(total).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["first_ms"] = first;
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["max_ms"] = frames.back();
+}
+
 // The sound device on SDL's dummy driver, noting when a song starts. Unless `prepares`, it
 // gets nothing ready ahead, as the output did before scene loads prepared their sounds.
 class SongWatch final : public AudioOutput {
@@ -273,6 +316,10 @@ const bool kRegistered = [] {
             ->Args({30})
             ->Args({60})
             ->Args({120})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RhymeFramesDrawn" + scene).c_str(), BM_RhymeFramesDrawn, rhyme)
+            ->UseManualTime()
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_RhymeSongFirstFrame" + scene).c_str(), BM_RhymeSongFirstFrame, rhyme)
             ->ArgName("prepared")
