@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct Story {
     std::function<SceneObject*(World&)> character;
     std::function<float(Vector3 director, Vector3 character)> pivotX;
 };
+
+// Failure messages name the scene.
+void PrintTo(const Story& story, std::ostream* out) { *out << story.scene; }
 
 template <class D>
 D* DirectorOf(World& world) {
@@ -132,7 +136,9 @@ TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
     rig.SwipeRight();
     rig.SwipeLeft();
     EXPECT_FALSE(rig.scroller->isMoving);
-    if (character) EXPECT_NEAR(character->GetTransform().Position().x, before.x, 1e-5);
+    if (character) {
+        EXPECT_NEAR(character->GetTransform().Position().x, before.x, 1e-5);
+    }
 
     // The hand-over, no earlier than the timetable and no later than a frame per wait.
     const double deadline = story.seconds + story.waits * kFrame + 1e-3;
@@ -187,11 +193,13 @@ TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
     ASSERT_TRUE(rig.scroller->isSceneLimitReached);
     rig.t.RunFrames(2);
     EXPECT_FALSE(rig.scroller->isMoving);
-    if (animator) EXPECT_TRUE(animator->GetBool("idle"));
+    if (animator) {
+        EXPECT_TRUE(animator->GetBool("idle"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RhymeStory, ::testing::ValuesIn(Stories()),
-                         [](const ::testing::TestParamInfo<Story>& info) { return std::string(info.param.scene); });
+                         [](const ::testing::TestParamInfo<Story>& story) { return std::string(story.param.scene); });
 
 }  // namespace
 }  // namespace plimble
