@@ -1,5 +1,7 @@
 #include "rhymes/SceneManagerAlphabet.h"
 
+#include <string>
+
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -34,7 +36,12 @@ void SceneManagerAlphabet::AnimateAlphabets(int type, int index) {
     const std::vector<Ref<SceneObject>>* letters = type == kCapitals ? &alphabetsCaps
                                                   : type == kSmall   ? &alphabetsSmall
                                                                      : nullptr;
-    if (!letters || index < 0 || static_cast<size_t>(index) >= letters->size()) return;
+    if (!letters) return;
+    if (index < 0 || static_cast<size_t>(index) >= letters->size()) {
+        LogLine("AnimateAlphabets: there is no letter " + std::to_string(index) + " among " +
+                std::to_string(letters->size()));
+        return;
+    }
     SetActive((*letters)[index], true);
 }
 

@@ -26,7 +26,7 @@ public:
 
     void NextRhyme() { LoadNextScene(); }
     // Shows letter `index` of the capitals (type 1) or the small letters (type 2); any other
-    // type shows nothing.
+    // type shows nothing. An index past the list shows nothing and logs a line.
     void AnimateAlphabets(int type, int index);
 
     // The pause after revealing letter k, the same for both passes: the song's rhythm.

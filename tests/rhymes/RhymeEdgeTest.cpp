@@ -142,8 +142,9 @@ TEST(SceneManagerAlphabet, ListsLongerThanTheAlphabetAreHiddenWholeAndRevealedTo
         director.alphabetsCaps.push_back(&t->CreateObject("Cap" + std::to_string(i), &letters));
         director.alphabetsSmall.push_back(&t->CreateObject("Small" + std::to_string(i), &letters));
     }
-    director.AnimateAlphabets(3, 0);  // no such type: nothing changes
-    director.AnimateAlphabets(1, 40);  // past the list: nothing either
+    director.AnimateAlphabets(3, 0);   // no such type: nothing changes
+    director.AnimateAlphabets(1, 40);  // past the list: nothing either, and a line says so
+    EXPECT_EQ(CountLogged(t.world(), "AnimateAlphabets: there is no letter 40 among 28"), 1);
     t.RunUntil(83);
     ASSERT_TRUE(director.swipe->enableSwipe);
     for (int i = 0; i < 28; ++i) {
