@@ -21,11 +21,17 @@
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
 #include "platform/core/SceneManager.h"
+#include "interactions/TouchBirds.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
+#include "rhymes/SceneManagerFarmerDell.h"
 #include "rhymes/SceneManagerMary.h"
+#include "rhymes/SceneManagerOldMcDon.h"
+#include "rhymes/SceneManagerRow.h"
 #include "rhymes/SceneManagerSkipTo.h"
 #include "rhymes/SceneManagerTisket.h"
+#include "rhymes/SceneManagerTwinkle.h"
+#include "rhymes/SceneManagerYankee.h"
 #include "platform/core/World.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/Statics.h"
@@ -59,9 +65,17 @@ void RegisterComponents(ComponentRegistry& registry) {
     // The rhyme directors and their characters.
     registry.Add<MaryTouch>("MaryTouch");
     registry.Add<SceneManagerAlphabet>("SceneManagerAlphabet");
+    registry.Add<SceneManagerFarmerDell>("SceneManagerFarmerDell");
     registry.Add<SceneManagerMary>("SceneManagerMary");
+    registry.Add<SceneManagerOldMcDon>("SceneManagerOldMcDon");
+    registry.Add<SceneManagerRow>("SceneManagerRow");
     registry.Add<SceneManagerSkipTo>("SceneManagerSkipTo");
     registry.Add<SceneManagerTisket>("SceneManagerTisket");
+    registry.Add<SceneManagerTwinkle>("SceneManagerTwinkle");
+    registry.Add<SceneManagerYankee>("SceneManagerYankee");
+
+    // What answers a child's taps.
+    registry.Add<TouchBirds>("TouchBirds");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -30,6 +31,10 @@ void RhymeDirector::LoadNextScene() {
 
 void RhymeDirector::SetSceneMoving(bool moving) {
     if (moveScene) moveScene->isMoving = moving;
+}
+
+void RhymeDirector::PlayCloseSound() {
+    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
 }
 
 std::string RhymeDirector::WalkingProblem() const {

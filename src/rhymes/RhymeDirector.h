@@ -55,6 +55,8 @@ protected:
     // The next step, whatever the director calls it: loads `nextsceneNo`.
     void LoadNextScene();
     void SetSceneMoving(bool moving);
+    // The app's control sound, with which some stories end.
+    static void PlayCloseSound();
     // What every director's scene check refuses: a next step that leads nowhere.
     [[nodiscard]] std::string WalkingProblem() const;
 
