@@ -92,6 +92,12 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
                 "bucket": "Bucket", "bucketInMarysHand": "Held", "moveScene": "Scenery", "swipe": "Scenery",
                 "nextPanel": "Panel", "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "Z_NoScene" } ] })",
          "object \"Director\": SceneManagerSkipTo: nextsceneNo: Z_NoScene is no scene; the next step must lead to one"},
+        {kRhymeStage + R"(,
+            { "name": "Farmer", "components": [ { "type": "Animator" } ] },
+            { "name": "Director", "components": [ { "type": "SceneManagerOldMcDon", "character": "Farmer",
+                "waitTimeBirds": 5, "birds": [], "moveScene": "Scenery", "swipe": "Scenery", "nextPanel": "Panel",
+                "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "PuzzlesMcDonald" } ] })",
+         "object \"Director\": SceneManagerOldMcDon: birds: needs at least one bird"},
     };
     for (const Case& c : cases) {
         std::ofstream(scene) << R"({ "objects": [ )" << c.objects << " ] }";
