@@ -75,6 +75,36 @@ TEST_F(Runner, HeadlessRunLogsTheSceneBecomingActiveAndRunsAreIdentical) {
         EXPECT_TRUE(d["objects"][0].contains(key)) << key;
 }
 
+TEST_F(Runner, EachRhymesNextStepLeadsToTheSceneItsNumberNames) {
+    struct Case {
+        const char* scene;
+        double handOver;     // seconds after the rhyme's scene goes live, with room for late waits
+        const char* target;  // the scene-active line of where it leads
+    };
+    const Case cases[] = {
+        {"RhymesMary", 129, "scene 6 RhymesRow"},
+        {"RhymesABCSong", 83, "scene 4 RhymesTwinkle"},
+        {"RhymesSkipToMy", 167, "scene 9 RhymesFarmerDell"},
+        {"RhymesTisket", 156, "scene 8 RhymesSkipToMy"},
+        {"RhymesFarmerDell", 111, "scene 17 PuzzlesFarmerDell"},
+        {"RhymesMcDonald", 141, "scene 18 PuzzlesMcDonald"},
+        {"RhymesTwinkle", 137, "scene 12 PuzzlesTwinkle"},
+        {"RhymesRow", 124, "scene 11 RhymesYankee"},
+        {"RhymesYankee", 126, "scene 19 PuzzlesYankee"},
+    };
+    constexpr double kGoesLive = 1;  // the home screen's first frame and the loading overlay, at most
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const double tap = kGoesLive + c.handOver;
+        Write("next.txt", std::to_string(tap) + " tap @NextPanel/NextButton\n");
+        auto [code, err] = Run({"--headless", "--seconds", std::to_string(tap + 1.5), "--scene", c.scene, "--data-dir",
+                                Path(std::string("data-") + c.scene), "--input", Path("next.txt"), "--log", Path("next.log")});
+        ASSERT_EQ(code, 0) << err;
+        const std::string log = Read(Path("next.log"));
+        EXPECT_NE(log.find(std::string(" [engine] ") + c.target + " active\n"), std::string::npos) << log;
+    }
+}
+
 TEST_F(Runner, RefusesBadInputWithAClearLine) {
     Write("bad_input.txt", "# taps\n1.0 tap 640 360\n2.0 tap 640\n");
     Write("bad_settings.json", "{ \"publisherName\": 3 }\n");

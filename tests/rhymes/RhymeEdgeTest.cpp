@@ -1,10 +1,12 @@
 // The edges of the stories that a timetable hides: Mary's tap lock, the lamb's to-and-fro
-// across later restarts, the alphabet's lists longer than the alphabet, and Mary of the
-// tisket story back where she stood.
+// across later restarts, the alphabet's lists longer than the alphabet, Mary of the tisket
+// story back where she stood, the farmer's riders never shown twice, the Yankee's break.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestWorld.h"
@@ -20,8 +22,10 @@
 #include "platform/input/PointerEvents.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
+#include "rhymes/SceneManagerFarmerDell.h"
 #include "rhymes/SceneManagerMary.h"
 #include "rhymes/SceneManagerTisket.h"
+#include "rhymes/SceneManagerYankee.h"
 
 namespace plimble {
 namespace {
@@ -172,6 +176,45 @@ TEST(SceneManagerTisket, MaryEndsTheStoryWhereSheStoodFacingTheWaySheFaced) {
     EXPECT_NEAR(mary.Position().y, stood.y, 1e-4);
     EXPECT_NEAR(mary.Right().x, 1, 1e-4);
     EXPECT_EQ(director.moveScene->moveDirection, -1);
+}
+
+TEST(SceneManagerFarmerDell, NoOneShowsTwiceAndEveryoneIsBackAtTheRoadsideAtTheEnd) {
+    TestWorld t{PLIMBLE_ASSETS_DIR};
+    t->Scenes().LoadFileNow(PLIMBLE_ASSETS_DIR "/scenes/RhymesFarmerDell.json");
+    auto& d = *t->FindComponents<SceneManagerFarmerDell>().front();
+    const std::pair<const Ref<SceneObject>*, const Ref<SceneObject>*> pairs[] = {
+        {&d.trailerWife, &d.wife}, {&d.trailerChild, &d.child}, {&d.trailerNurse, &d.nurse}, {&d.trailerCow, &d.cow},
+        {&d.trailerDog, &d.dog},   {&d.trailerCat, &d.cat},     {&d.trailerMouse, &d.mouse}};
+    int boarded = 0;
+    while (t.Time() < 111) {
+        t.Frame();
+        int riding = 0;
+        for (const auto& [rider, standing] : pairs) {
+            const bool onTrailer = (*rider)->ActiveSelf();
+            EXPECT_NE(onTrailer, (*standing)->ActiveSelf()) << (*standing)->Name() << " at " << t.Time();
+            riding += onTrailer;
+        }
+        boarded = std::max(boarded, riding);
+    }
+    EXPECT_EQ(boarded, 7);
+    for (const auto& [rider, standing] : pairs) {
+        EXPECT_FALSE((*rider)->ActiveSelf());
+        EXPECT_TRUE((*standing)->ActiveSelf());
+    }
+}
+
+TEST(SceneManagerYankee, TakesItsBreakAt94AndHandsOverAt125) {
+    TestWorld t{PLIMBLE_ASSETS_DIR};
+    t->Scenes().LoadFileNow(PLIMBLE_ASSETS_DIR "/scenes/RhymesYankee.json");
+    auto& d = *t->FindComponents<SceneManagerYankee>().front();
+    t.RunUntil(94.2);
+    EXPECT_EQ(CountLogged(t.world(), "Break"), 1);
+    EXPECT_TRUE(d.moveScene->isMoving || d.moveScene->isSceneLimitReached);
+    t.RunUntil(124.9);
+    EXPECT_FALSE(d.swipe->enableSwipe);
+    t.RunUntil(125.3);
+    EXPECT_TRUE(d.swipe->enableSwipe);
+    EXPECT_EQ(CountLogged(t.world(), "Break"), 1);
 }
 
 }  // namespace

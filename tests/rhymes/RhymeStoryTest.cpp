@@ -1,4 +1,4 @@
-// The four rhyme scenes from their real files, each story run to its end at 60 frames a
+// The nine rhyme scenes from their real files, each story run to its end at 60 frames a
 // second: the hand-over comes on time, swipes during the story change nothing, and after it
 // swipes walk the scene at the speed the story left, turn the character about its pivot,
 // remove the hint, and stop at the scene's end.
@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestWorld.h"
@@ -26,6 +27,11 @@
 #include "rhymes/SceneManagerMary.h"
 #include "rhymes/SceneManagerSkipTo.h"
 #include "rhymes/SceneManagerTisket.h"
+#include "rhymes/SceneManagerYankee.h"
+#include "rhymes/SceneManagerTwinkle.h"
+#include "rhymes/SceneManagerRow.h"
+#include "rhymes/SceneManagerOldMcDon.h"
+#include "rhymes/SceneManagerFarmerDell.h"
 
 namespace plimble {
 namespace {
@@ -34,17 +40,25 @@ using testing::TestWorld;
 
 constexpr double kFrame = 1.0 / 60;
 
+// Bool parameters of the character's animator and their values.
+using Pose = std::vector<std::pair<const char*, bool>>;
+
 struct Story {
     const char* scene;
     const char* handOver;        // the line the story logs as it hands over
     double seconds;              // when, by the timetable
     int waits;                   // waits before it, each of which may end a frame late
+    double handOverAfterLine;    // seconds from that line to the hand-over itself
     double quiet;                // a moment of the story when the scroller stands still
     float walkSpeedFactor;       // layer speeds after the story, over the authored ones
-    const char* walkParameter;   // the animator's walking bool; "" without a character
-    // The character, and the x of the pivot of its first turn to face left.
+    Pose walking, standing;      // the animator's parameters on a walk and at rest
+    // What turns on a swipe (null: nothing does), and the animator that walks.
     std::function<SceneObject*(World&)> character;
+    std::function<Animator*(World&)> animator;
+    // The x of the pivot of the first turn to face left.
     std::function<float(Vector3 director, Vector3 character)> pivotX;
+    // Whether the character keeps to its place between turns (a path moves it on its own).
+    bool standsStill = true;
 };
 
 // Failure messages name the scene.
@@ -56,18 +70,47 @@ D* DirectorOf(World& world) {
     return directors.empty() ? nullptr : directors.front();
 }
 
+template <class D>
+Animator* AnimatorOf(World& world) {
+    SceneObject* character = DirectorOf<D>(world)->character.Get();
+    return character ? character->GetComponent<Animator>() : nullptr;
+}
+
+float OwnX(Vector3, Vector3 character) { return character.x; }
+
 const std::vector<Story>& Stories() {
+    const Pose skipping{{"idle", false}, {"jump", true}}, resting{{"idle", true}, {"jump", false}};
+    const Pose walking{{"idle", false}, {"walk", true}}, standing{{"idle", true}, {"walk", false}};
     static const std::vector<Story> stories = {
-        {"RhymesMary", "Song End", 127.71, 26, 10, 1, "jump",
+        {"RhymesMary", "Song End", 127.71, 26, 0, 10, 1, skipping, resting,
          [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary.Get(); },
+         [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary->GetComponent<Animator>(); },
          [](Vector3 director, Vector3) { return director.x; }},
-        {"RhymesABCSong", "Swipe Enabled", 81.4, 110, 1, 2.25f, "", nullptr, nullptr},
-        {"RhymesSkipToMy", "enable swipe", 165.6, 19, 10, 3, "jump",
+        {"RhymesABCSong", "Swipe Enabled", 81.4, 110, 0, 1, 2.25f, {}, {}, nullptr, nullptr, nullptr},
+        {"RhymesSkipToMy", "enable swipe", 165.6, 19, 0, 10, 3, skipping, resting,
          [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character.Get(); },
+         [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character->GetComponent<Animator>(); },
          [](Vector3 director, Vector3) { return director.x - 2; }},
-        {"RhymesTisket", "enable swipe", 154.8, 15, 20, 1, "walk",
+        {"RhymesTisket", "enable swipe", 154.8, 15, 0, 20, 1, walking, standing,
          [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character.Get(); },
+         [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character->GetComponent<Animator>(); },
          [](Vector3, Vector3 character) { return character.x + 0.5f; }},
+        {"RhymesFarmerDell", "100 Sec - scene stop", 107, 17, 3, 1, 1, {{"idle", false}}, {{"idle", true}},
+         [](World& w) { return DirectorOf<SceneManagerFarmerDell>(w)->tractor->Parent(); },
+         [](World& w) { return DirectorOf<SceneManagerFarmerDell>(w)->tractor->GetComponent<Animator>(); }, OwnX},
+        {"RhymesMcDonald", "Swipe Enabled", 140, 14, 0, 7, 2, walking, standing,
+         [](World& w) { return DirectorOf<SceneManagerOldMcDon>(w)->character.Get(); },
+         AnimatorOf<SceneManagerOldMcDon>, OwnX},
+        {"RhymesTwinkle", "Swipe Enabled", 136, 1, 0, 10, 3, {}, {},
+         [](World& w) { return DirectorOf<SceneManagerTwinkle>(w)->character.Get(); }, nullptr,
+         [](Vector3, Vector3 character) { return character.x + 0.8f; }, false},
+        {"RhymesRow", "enable swipe", 123, 1, 0, 10, 2, {{"idle", true}, {"wait", false}}, {{"idle", true}, {"wait", true}},
+         [](World& w) { return DirectorOf<SceneManagerRow>(w)->character.Get(); },
+         [](World& w) { return DirectorOf<SceneManagerRow>(w)->boyAnimator.Get(); },
+         [](Vector3, Vector3 character) { return character.x - 3; }, false},
+        {"RhymesYankee", "Swipe Enabled", 125, 11, 0, 3, 3, walking, standing,
+         [](World& w) { return DirectorOf<SceneManagerYankee>(w)->character.Get(); },
+         AnimatorOf<SceneManagerYankee>, OwnX},
     };
     return stories;
 }
@@ -122,12 +165,18 @@ struct RhymeRig {
 
 class RhymeStory : public ::testing::TestWithParam<Story> {};
 
+// Each parameter of `pose` has its value on `animator`.
+void ExpectPose(const Animator* animator, const Pose& pose, const char* when) {
+    if (!animator) return;
+    for (const auto& [parameter, value] : pose) EXPECT_EQ(animator->GetBool(parameter), value) << parameter << " " << when;
+}
+
 TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
     const Story& story = GetParam();
     RhymeRig rig(story);
     ASSERT_NE(rig.director, nullptr);
     SceneObject* character = story.character ? story.character(rig.t.world()) : nullptr;
-    Animator* animator = character ? character->GetComponent<Animator>() : nullptr;
+    Animator* animator = story.animator ? story.animator(rig.t.world()) : nullptr;
 
     // A swipe while the story plays is not the child's to make.
     rig.t.RunUntil(story.quiet);
@@ -136,43 +185,41 @@ TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
     rig.SwipeRight();
     rig.SwipeLeft();
     EXPECT_FALSE(rig.scroller->isMoving);
-    if (character) {
+    EXPECT_FALSE(rig.director->swipe->enableSwipe);
+    if (character && story.standsStill) {
         EXPECT_NEAR(character->GetTransform().Position().x, before.x, 1e-5);
     }
 
     // The hand-over, no earlier than the timetable and no later than a frame per wait.
     const double deadline = story.seconds + story.waits * kFrame + 1e-3;
     while (!rig.LoggedAt(story.handOver) && rig.t.Time() < deadline + 1) rig.t.Frame();
-    std::optional<double> handedOver = rig.LoggedAt(story.handOver);
-    ASSERT_TRUE(handedOver);
-    EXPECT_GE(*handedOver, story.seconds - 1e-3);
-    EXPECT_LE(*handedOver, deadline);
+    std::optional<double> logged = rig.LoggedAt(story.handOver);
+    ASSERT_TRUE(logged);
+    EXPECT_GE(*logged, story.seconds - 1e-3);
+    EXPECT_LE(*logged, deadline);
+    while (!rig.director->swipe->enableSwipe && rig.t.Time() < *logged + story.handOverAfterLine + 2 * kFrame) rig.t.Frame();
     EXPECT_TRUE(rig.director->swipe->enableSwipe);
+    EXPECT_GE(rig.t.Time(), *logged + story.handOverAfterLine - 1e-3);
     EXPECT_TRUE(rig.director->nextPanel->ActiveSelf());
     EXPECT_EQ(rig.HintCount(), 1u);
     for (size_t i = 0; i < rig.authoredSpeeds.size(); ++i)
         EXPECT_NEAR(rig.scroller->layers[i].speed, rig.authoredSpeeds[i] * story.walkSpeedFactor, 1e-4) << i;
     rig.t.RunFrames(2);
     EXPECT_FALSE(rig.scroller->isMoving);
+    ExpectPose(animator, story.standing, "after the story");
 
     // A swipe to the left scrolls the layers left at the speed the story left.
     rig.SwipeLeft();
     ASSERT_TRUE(rig.scroller->isMoving);
     EXPECT_EQ(rig.scroller->moveDirection, -1);
-    if (animator) {
-        EXPECT_FALSE(animator->GetBool("idle"));
-        EXPECT_TRUE(animator->GetBool(story.walkParameter));
-    }
+    ExpectPose(animator, story.walking, "walking");
     float x0 = rig.LastLayer().GetTransform().Position().x;
     rig.t.Frame();
     EXPECT_NEAR(rig.LastLayer().GetTransform().Position().x - x0, -rig.scroller->layers.back().speed * kFrame, 1e-4);
     EXPECT_EQ(rig.HintCount(), story.scene == std::string("RhymesTisket") ? 0u : 1u);
     rig.t.RunUntil(rig.t.Time() + rig.director->timeMoveAfterSwipe + 0.1);
     EXPECT_FALSE(rig.scroller->isMoving);
-    if (animator) {
-        EXPECT_TRUE(animator->GetBool("idle"));
-        EXPECT_FALSE(animator->GetBool(story.walkParameter));
-    }
+    ExpectPose(animator, story.standing, "at the end of a walk");
 
     // A swipe to the right turns the character about its pivot and removes the hint.
     Vector3 standing = character ? character->GetTransform().Position() : Vector3{};
@@ -180,22 +227,22 @@ TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
     rig.SwipeRight();
     EXPECT_EQ(rig.HintCount(), 0u);
     EXPECT_EQ(rig.scroller->moveDirection, 1);
-    if (character) {
+    if (character && story.standsStill) {
         EXPECT_NEAR(character->GetTransform().Position().x, 2 * pivot - standing.x, 1e-4);
+    }
+    if (character) {
         EXPECT_NEAR(character->GetTransform().Right().x, -1, 1e-4);
     }
 
     // Walking right goes on, swipe after swipe, until the scene's start stops it.
-    for (int i = 0; i < 200 && !rig.scroller->isSceneLimitReached; ++i) {
+    for (int i = 0; i < 3000 && !rig.scroller->isSceneLimitReached; ++i) {
         rig.SwipeRight();
         rig.t.RunFrames(10);
     }
     ASSERT_TRUE(rig.scroller->isSceneLimitReached);
     rig.t.RunFrames(2);
     EXPECT_FALSE(rig.scroller->isMoving);
-    if (animator) {
-        EXPECT_TRUE(animator->GetBool("idle"));
-    }
+    ExpectPose(animator, story.standing, "at the scene's start");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RhymeStory, ::testing::ValuesIn(Stories()),
