@@ -1,4 +1,4 @@
-// The rhyme scenes as the game runs them, read from the game's own assets/ folder: loading
+// The nine rhyme scenes as the game runs them, read from the game's own assets/ folder: loading
 // one to its first frame, the logic of every frame of its story, drawing it, and the frame
 // in which its song starts through the sound device. Figures and goals are in
 // bench/README.md.
@@ -51,6 +51,11 @@ constexpr Rhyme kRhymes[] = {
     {"RhymesABCSong", "song_abc"},
     {"RhymesSkipToMy", "song_skipto"},
     {"RhymesTisket", "song_tisket"},
+    {"RhymesFarmerDell", "song_farmer"},
+    {"RhymesMcDonald", "song_mcdonald"},
+    {"RhymesTwinkle", "song_twinkle"},
+    {"RhymesRow", "song_row"},
+    {"RhymesYankee", "song_yankee"},
 };
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
