@@ -21,7 +21,10 @@
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
 #include "platform/core/SceneManager.h"
+#include "interactions/MoveVehicles.h"
+#include "interactions/RotateObject.h"
 #include "interactions/TouchBirds.h"
+#include "interactions/TouchVehicles.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
 #include "rhymes/SceneManagerFarmerDell.h"
@@ -75,7 +78,10 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SceneManagerYankee>("SceneManagerYankee");
 
     // What answers a child's taps.
+    registry.Add<MoveVehicles>("MoveVehicles");
+    registry.Add<RotateObject>("RotateObject");
     registry.Add<TouchBirds>("TouchBirds");
+    registry.Add<TouchVehicles>("TouchVehicles");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
