@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "platform/core/Log.h"
 
@@ -108,7 +110,8 @@ SDL_Texture* TextureCache::FullTexture(Face& face) {
 }
 
 void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t face) {
-    if (preparing_.erase(name) != 0) {
+    // A prepared picture whose face as drawn is made already only waits for its copies.
+    if (!picture.faces[0].isMade && preparing_.erase(name) != 0) {
         Face& drawn = picture.faces[0];
         SurfacePtr pixels = TakeDecoded(name);
         if (!pixels && !picture.faces[1].isMade) WarnMissing(name);
@@ -310,10 +313,21 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
 void TextureCache::EndFrame() {
     MakeDecoded();
     ++frame_;
-    auto age = [this](Picture& picture) {
+    std::vector<long long> uses;
+    auto age = [this, &uses](Picture& picture) {
         for (Face& face : picture.faces) {
-            std::erase_if(face.sized, [this](const auto& entry) {
-                return !entry.second.isHeld && frame_ - entry.second.lastUsed > kKeepSizedFrames;
+            // The sizes drawn last stay as long as the picture: a layer hidden for a moment
+            // comes back without being scaled again.
+            long long latest = std::numeric_limits<long long>::min();
+            if (face.sized.size() > kKeepLatestSized) {
+                uses.clear();
+                for (const auto& [key, copy] : face.sized) uses.push_back(copy.lastUsed);
+                std::nth_element(uses.begin(), uses.begin() + (kKeepLatestSized - 1), uses.end(), std::greater<>());
+                latest = uses[kKeepLatestSized - 1];
+            }
+            std::erase_if(face.sized, [this, latest](const auto& entry) {
+                const Sized& copy = entry.second;
+                return !copy.isHeld && copy.lastUsed < latest && frame_ - copy.lastUsed > kKeepSizedFrames;
             });
             // A missing picture stays tried, so its warning is not repeated.
             if ((face.texture || face.pixels) && !face.isHeld && frame_ - face.lastUsed > kKeepFrames) face = Face{};

@@ -7,8 +7,10 @@
 // SDL's software renderer blends a picture drawn at its own size several times faster than
 // one it scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and
 // on the software renderer a picture asked for at another size is scaled once, smoothly, and
-// kept while that size is drawn. What is not drawn for a while is let go and made again when
-// it is needed, so the pictures of scenes left behind do not pile up.
+// kept while that size is drawn; the kKeepLatestSized sizes drawn last are kept as long as the
+// picture, so one hidden for a moment comes back without a new copy. What is not drawn for a
+// while is let go and made again when it is needed, so the pictures of scenes left behind do
+// not pile up.
 //
 // The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
 // and converted to the renderer's format) on a worker thread, one after another in the order
@@ -62,6 +64,7 @@ class TextureCache final : public PicturePreparer {
 public:
     static constexpr long long kKeepFrames = 600;      // frames a picture stays undrawn (10 s)
     static constexpr long long kKeepSizedFrames = 30;  // frames a scaled copy stays undrawn
+    static constexpr size_t kKeepLatestSized = 2;      // a moving picture's width rounds two ways
     // Main-thread time a frame's end spends turning decoded pictures into textures; at least
     // one is made each frame however long it takes.
     static constexpr std::chrono::milliseconds kMakeBudget{4};
