@@ -187,7 +187,11 @@ void TextureCache::Prepare(const Sprite& sprite) {
         queue_.push_back({sprite.name, SizesAhead(sprite)});
     }
     workToDo_.notify_one();
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    if (!worker_.joinable())
+        worker_ = std::thread([this] {
+            Work();
+            SDL_TLSCleanup();  // SDL frees its per-thread data (the error message) only on its own threads
+        });
 }
 
 bool TextureCache::IsPrepared(const Sprite& sprite) const {
