@@ -12,6 +12,7 @@
 #include "desktop/Screenshot.h"
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
+#include "platform/services/Services.h"
 
 namespace plimble {
 
@@ -26,6 +27,12 @@ int DesktopLoop::Run() {
         return 1;
     }
     SceneRenderer renderer(window->Renderer(), BakedArtFolders(), UiFontFile());
+    // Scene loads get their pictures decoded ahead while the renderer lives.
+    struct LentPictures {
+        Services& services;
+        ~LentPictures() { services.pictures = nullptr; }
+    } lent{world_.GetServices()};
+    lent.services.pictures = &renderer.Pictures();
     DesktopInput input;
     if (!run_.Start()) return 1;
 

@@ -174,8 +174,9 @@ void BM_RhymeDraw(benchmark::State& state, const Rhyme& rhyme) {
 
 // (c') Every frame as a child sees it: from the home screen, through the loading overlay and
 // the whole story, each frame stepped and drawn at 1280x720 with the renderer's caches cold
-// at the start, as they are when the scene is first opened. The counters are the first frame
-// of the scene, the 99th percentile and the longest frame, in milliseconds.
+// at the start, as they are when the scene is first opened. The renderer prepares the scene's
+// pictures for its load, as the window's does. The counters are the first frame of the scene,
+// the 99th percentile and the longest frame, in milliseconds.
 void BM_RhymeFramesDrawn(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
     std::vector<double> frames;  // milliseconds
@@ -184,6 +185,11 @@ void BM_RhymeFramesDrawn(benchmark::State& state, const Rhyme& rhyme) {
         RhymeRun game;
         SoftwareTarget target(kWidth, kHeight);
         SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
+        struct LentPictures {
+            Services& services;
+            ~LentPictures() { services.pictures = nullptr; }
+        } lent{game.world().GetServices()};
+        lent.services.pictures = &renderer.Pictures();
         renderer.Draw(game.world());
         const int index = game.world().Scenes().IndexOf(rhyme.scene);
         game::GoToScene(game.world(), index);

@@ -3,7 +3,8 @@
 // front (the world's sprites and particle bursts through the main camera, then the UI; see
 // DrawList.h, whose order the touches follow too), each item cut to its clip; then the
 // placeholder of a shown ad banner and the on-screen notice. The same code draws the window
-// and the screenshots.
+// and the screenshots. Lent as the World's picture preparer (Pictures()), it decodes the
+// pictures of a scene being loaded before the scene is drawn.
 //
 // A sprite whose transform keeps it a rectangle (moved, scaled, turned about z, mirrored by a
 // half turn) is one texture copy; only a sheared or foreshortened one is drawn as geometry,
@@ -60,6 +61,7 @@ public:
 
     [[nodiscard]] const DrawStats& Stats() const { return stats_; }
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
+    [[nodiscard]] PicturePreparer& Pictures() { return textures_; }
 
 private:
     // World items only with a camera.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "platform/core/Log.h"
 
@@ -32,21 +34,34 @@ bool IsWellFormed(const Texture& picture) {
            picture.rgba.size() == static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
 }
 
+SurfacePtr Converted(SDL_Surface* pixels) {
+    return SurfacePtr(pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+}
+
 SurfacePtr SurfaceOf(const Texture& picture) {
     // SDL only reads the pixels while converting them, so the const bytes stay untouched.
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
-                                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr wrapped(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                                          picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    return Converted(wrapped.get());
 }
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bakedFolders)
-    : renderer_(renderer), bakedFolders_(std::move(bakedFolders)) {
+TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, DecodeHook onDecode)
+    : renderer_(renderer), bakedFolders_(std::move(bakedFolders)), onDecode_(std::move(onDecode)) {
     SDL_RendererInfo info{};
     isSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-TextureCache::~TextureCache() = default;
+TextureCache::~TextureCache() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    workToDo_.notify_all();
+    worker_.join();
+}
 
 SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point size) {
     const size_t f = isMirrored ? 1 : 0;
@@ -65,14 +80,16 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
         if (!picture->faces[f].isMade) Make(picture->faces[f], IsWellFormed(*source) ? SurfaceOf(*source) : nullptr, isMirrored);
     } else {
         picture = &baked_[sprite.name];
-        if (!picture->faces[f].isMade) Make(picture->faces[f], LoadBaked(sprite.name, !picture->faces[1 - f].isMade), isMirrored);
+        if (!picture->faces[f].isMade) MakeBaked(*picture, sprite.name, f);
     }
     Face& face = picture->faces[f];
-    if (!face.texture) return PlaceholderPicture();
+    face.isHeld = false;
+    if (!face.texture && !face.pixels) return PlaceholderPicture();
     face.lastUsed = frame_;
 
     SDL_Rect whole{0, 0, 0, 0};
-    SDL_QueryTexture(face.texture.get(), nullptr, nullptr, &whole.w, &whole.h);
+    if (face.texture) SDL_QueryTexture(face.texture.get(), nullptr, nullptr, &whole.w, &whole.h);
+    else whole = {0, 0, face.pixels->w, face.pixels->h};
     SDL_Rect source = whole;
     const Rect& part = sprite.textureRect;
     if (sprite.texture && part.width > 0 && part.height > 0) {
@@ -84,44 +101,204 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
     }
     if (isSoftware_ && face.pixels && size.x > 0 && size.y > 0 && (size.x != source.w || size.y != source.h))
         return SizedCopy(face, source, size);
-    return {face.texture.get(), source};
+    return {FullTexture(face), source};
 }
 
-SurfacePtr TextureCache::LoadBaked(const std::string& name, bool isFirstTry) {
+SDL_Texture* TextureCache::FullTexture(Face& face) {
+    if (!face.texture && face.pixels) face.texture = ToTexture(face.pixels.get());
+    return face.texture.get();
+}
+
+void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t face) {
+    // A prepared picture whose face as drawn is made already only waits for its copies.
+    if (!picture.faces[0].isMade && preparing_.erase(name) != 0) {
+        Face& drawn = picture.faces[0];
+        SurfacePtr pixels = TakeDecoded(name);
+        if (!pixels && !picture.faces[1].isMade) WarnMissing(name);
+        Make(drawn, std::move(pixels), false);
+        if (face == 0) return;
+    }
+    // Flipping the other face's copy is the same picture without decoding it again.
+    const Face& other = picture.faces[1 - face];
+    if (other.pixels) {
+        Make(picture.faces[face], SurfacePtr(SDL_DuplicateSurface(other.pixels.get())), true);
+        return;
+    }
+    SurfacePtr pixels = Decode(name);
+    // Once per sprite: the other face of a missing picture is missing too.
+    if (!pixels && !other.isMade) WarnMissing(name);
+    Make(picture.faces[face], std::move(pixels), face == 1);
+}
+
+SurfacePtr TextureCache::Decode(const std::string& name) const {
     for (const std::string& folder : bakedFolders_) {
         const std::string path = folder + "/" + name + ".png";
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (file) return SurfacePtr(IMG_Load_RW(file, 1));
-    }
-    // Once per sprite: the other face of a missing picture is missing too.
-    if (isFirstTry) {
-        std::string where;
-        for (const std::string& folder : bakedFolders_) where += (where.empty() ? "" : ", ") + folder;
-        LogWarning("sprite \"" + name + "\" has no baked picture " + name + ".png in " +
-                   (where.empty() ? std::string("(no folder)") : where) +
-                   "; it is drawn as a placeholder: build the game again to bake art/" + name + ".svg");
+        if (!file) continue;
+        if (onDecode_) onDecode_(name);
+        SurfacePtr decoded(IMG_Load_RW(file, 1));
+        return Converted(decoded.get());
     }
     return nullptr;
+}
+
+void TextureCache::WarnMissing(const std::string& name) const {
+    std::string where;
+    for (const std::string& folder : bakedFolders_) where += (where.empty() ? "" : ", ") + folder;
+    LogWarning("sprite \"" + name + "\" has no baked picture " + name + ".png in " +
+               (where.empty() ? std::string("(no folder)") : where) +
+               "; it is drawn as a placeholder: build the game again to bake art/" + name + ".svg");
 }
 
 void TextureCache::Make(Face& face, SurfacePtr pixels, bool isMirrored) {
     face.isMade = true;
     if (!pixels) return;
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!converted) return;
     if (isMirrored) {
-        for (int y = 0; y < converted->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
-            std::reverse(row, row + converted->w);
+        for (int y = 0; y < pixels->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+            std::reverse(row, row + pixels->w);
         }
     }
-    face.texture = ToTexture(converted.get());
+    face.texture = ToTexture(pixels.get());
     face.lastUsed = frame_;
-    if (isSoftware_ && face.texture) face.pixels = std::move(converted);
+    if (isSoftware_ && face.texture) face.pixels = std::move(pixels);
+}
+
+void TextureCache::Prepare(const Sprite& sprite) {
+    if (sprite.texture) return;
+    if (preparedFrame_ != frame_) {
+        // A new scene's pictures: those of the one before may go as usual once undrawn.
+        for (auto& [name, picture] : baked_)
+            for (Face& face : picture.faces) {
+                if (face.isHeld) face.lastUsed = frame_;
+                face.isHeld = false;
+                for (auto& [key, copy] : face.sized) {
+                    if (copy.isHeld) copy.lastUsed = frame_;
+                    copy.isHeld = false;
+                }
+            }
+        preparedFrame_ = frame_;
+    }
+    Face& face = baked_[sprite.name].faces[0];
+    face.isHeld = true;
+    if (face.isMade || !preparing_.insert(sprite.name).second) return;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({sprite.name, SizesAhead(sprite)});
+    }
+    workToDo_.notify_one();
+    if (!worker_.joinable())
+        worker_ = std::thread([this] {
+            Work();
+            SDL_TLSCleanup();  // SDL frees its per-thread data (the error message) only on its own threads
+        });
+}
+
+bool TextureCache::IsPrepared(const Sprite& sprite) const {
+    if (sprite.texture) return true;
+    auto it = baked_.find(sprite.name);
+    return it != baked_.end() && it->second.faces[0].isMade && !preparing_.contains(sprite.name);
+}
+
+std::vector<SDL_Point> TextureCache::SizesAhead(const Sprite& sprite) const {
+    if (!isSoftware_ || sprite.pixelsPerUnit <= 0 ||
+        static_cast<long long>(sprite.widthPixels) * static_cast<long long>(sprite.heightPixels) < kScaleAheadPixels)
+        return {};
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, nullptr, &height) != 0 || height <= 0) return {};
+    // A copy lies on whole pixels: an edge between two, its width rounds either way.
+    auto sides = [](double exact) {
+        const double nearest = std::round(exact);
+        if (std::abs(exact - nearest) < 1e-2) return std::vector<int>{static_cast<int>(nearest)};
+        return std::vector<int>{static_cast<int>(std::floor(exact)), static_cast<int>(std::ceil(exact))};
+    };
+    const double scale = height / (2 * kCameraHalfHeight * sprite.pixelsPerUnit);
+    std::vector<SDL_Point> sizes;
+    for (int w : sides(sprite.widthPixels * scale))
+        for (int h : sides(sprite.heightPixels * scale))
+            if (w > 0 && h > 0 && w <= kMaxSizedSide && h <= kMaxSizedSide) sizes.push_back({w, h});
+    return sizes;
+}
+
+SurfacePtr TextureCache::TakeDecoded(const std::string& name) {
+    auto arrived = std::find_if(arrived_.begin(), arrived_.end(), [&](const auto& a) { return a.first == name; });
+    if (arrived != arrived_.end()) {
+        // A picture whose face was made and let go since is decoded again.
+        SurfacePtr pixels = arrived->second.isFaceMade ? Decode(name) : std::move(arrived->second.pixels);
+        arrived_.erase(arrived);
+        return pixels;
+    }
+    std::unique_lock lock(mutex_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
+    if (queued != queue_.end()) {
+        queue_.erase(queued);
+        lock.unlock();
+        return Decode(name);
+    }
+    decodeDone_.wait(lock, [&] { return decoded_.contains(name); });
+    return std::move(decoded_.extract(name).mapped().pixels);
+}
+
+void TextureCache::MakeDecoded() {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [name, decoded] : decoded_) arrived_.emplace_back(name, std::move(decoded));
+        decoded_.clear();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!arrived_.empty()) {
+        auto& [name, decoded] = arrived_.front();
+        Picture& picture = baked_[name];
+        Face& face = picture.faces[0];
+        if (!decoded.isFaceMade && decoded.pixels && !decoded.sized.empty()) {
+            // Drawn at the sizes made ahead, the picture needs no texture of its own size yet.
+            face.isMade = true;
+            face.pixels = std::move(decoded.pixels);
+            face.lastUsed = frame_;
+            decoded.isFaceMade = true;
+        } else if (!decoded.isFaceMade) {
+            if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
+            Make(face, std::move(decoded.pixels), false);
+            decoded.isFaceMade = true;
+        } else if (face.pixels && !decoded.sized.empty()) {
+            auto& [size, pixels] = decoded.sized.back();
+            const SizedKey key{0, 0, face.pixels->w, face.pixels->h, size.x, size.y};
+            if (!face.sized.contains(key)) face.sized.emplace(key, Sized{ToTexture(pixels.get()), frame_, true});
+            decoded.sized.pop_back();
+        } else {
+            decoded.sized.clear();  // the picture is missing, or was let go meanwhile
+        }
+        if (decoded.isFaceMade && decoded.sized.empty()) {
+            preparing_.erase(name);
+            arrived_.pop_front();
+        }
+        if (std::chrono::steady_clock::now() - start >= kMakeBudget) return;
+    }
+}
+
+void TextureCache::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        workToDo_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (closing_) return;
+        const Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        Decoded decoded;
+        decoded.pixels = Decode(job.name);
+        for (const SDL_Point& size : job.sizes) {
+            SurfacePtr scaled = decoded.pixels ? NewSurface(size.x, size.y) : nullptr;
+            if (scaled && SDL_SoftStretchLinear(decoded.pixels.get(), nullptr, scaled.get(), nullptr) == 0)
+                decoded.sized.emplace_back(size, std::move(scaled));
+        }
+        lock.lock();
+        decoded_[job.name] = std::move(decoded);
+        decodeDone_.notify_all();
+    }
 }
 
 SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Point size) {
-    if (size.x > kMaxSizedSide || size.y > kMaxSizedSide) return {face.texture.get(), source};
+    if (size.x > kMaxSizedSide || size.y > kMaxSizedSide) return {FullTexture(face), source};
     const SizedKey key{source.x, source.y, source.w, source.h, size.x, size.y};
     auto it = face.sized.find(key);
     if (it == face.sized.end()) {
@@ -132,17 +309,32 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
         it = face.sized.emplace(key, std::move(copy)).first;
     }
     it->second.lastUsed = frame_;
-    if (!it->second.texture) return {face.texture.get(), source};
+    it->second.isHeld = false;
+    if (!it->second.texture) return {FullTexture(face), source};
     return {it->second.texture.get(), {0, 0, size.x, size.y}};
 }
 
 void TextureCache::EndFrame() {
+    MakeDecoded();
     ++frame_;
-    auto age = [this](Picture& picture) {
+    std::vector<long long> uses;
+    auto age = [this, &uses](Picture& picture) {
         for (Face& face : picture.faces) {
-            std::erase_if(face.sized, [this](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepSizedFrames; });
+            // The sizes drawn last stay as long as the picture: a layer hidden for a moment
+            // comes back without being scaled again.
+            long long latest = std::numeric_limits<long long>::min();
+            if (face.sized.size() > kKeepLatestSized) {
+                uses.clear();
+                for (const auto& [key, copy] : face.sized) uses.push_back(copy.lastUsed);
+                std::nth_element(uses.begin(), uses.begin() + (kKeepLatestSized - 1), uses.end(), std::greater<>());
+                latest = uses[kKeepLatestSized - 1];
+            }
+            std::erase_if(face.sized, [this, latest](const auto& entry) {
+                const Sized& copy = entry.second;
+                return !copy.isHeld && copy.lastUsed < latest && frame_ - copy.lastUsed > kKeepSizedFrames;
+            });
             // A missing picture stays tried, so its warning is not repeated.
-            if (face.texture && frame_ - face.lastUsed > kKeepFrames) face = Face{};
+            if ((face.texture || face.pixels) && !face.isHeld && frame_ - face.lastUsed > kKeepFrames) face = Face{};
         }
     };
     for (auto& [name, picture] : baked_) age(picture);

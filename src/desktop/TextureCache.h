@@ -7,17 +7,40 @@
 // SDL's software renderer blends a picture drawn at its own size several times faster than
 // one it scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and
 // on the software renderer a picture asked for at another size is scaled once, smoothly, and
-// kept while that size is drawn. What is not drawn for a while is let go and made again when
-// it is needed, so the pictures of scenes left behind do not pile up.
+// kept while that size is drawn; the kKeepLatestSized sizes drawn last are kept as long as the
+// picture, so one hidden for a moment comes back without a new copy. What is not drawn for a
+// while is let go and made again when it is needed, so the pictures of scenes left behind do
+// not pile up.
+//
+// The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
+// and converted to the renderer's format) on a worker thread, one after another in the order
+// asked; the end of each frame turns what has been decoded into textures, a few milliseconds'
+// worth a frame, and a picture is prepared once its texture exists. A Get of a picture whose
+// decode has begun waits for it; one still waiting its turn is decoded by the Get itself. A
+// prepared picture is not let go before it is drawn, while it belongs to the latest pictures
+// prepared (a scene load prepares all of its own in one frame); from then on the usual rule
+// holds. The renderer and its textures are touched on the main thread only.
+//
+// On the software renderer the worker also scales a large prepared picture to the sizes it
+// takes on screen at scale 1 under the scenes' usual camera (kCameraHalfHeight world units
+// above and below the middle); drawn at another size, it is scaled at its first drawing.
 
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/render/PicturePreparer.h"
 #include "platform/render/Sprite.h"
 
 namespace plimble {
@@ -37,15 +60,27 @@ struct SpritePicture {
     SDL_Rect source{};
 };
 
-class TextureCache {
+class TextureCache final : public PicturePreparer {
 public:
     static constexpr long long kKeepFrames = 600;      // frames a picture stays undrawn (10 s)
     static constexpr long long kKeepSizedFrames = 30;  // frames a scaled copy stays undrawn
+    static constexpr size_t kKeepLatestSized = 2;      // a moving picture's width rounds two ways
+    // Main-thread time a frame's end spends turning decoded pictures into textures; at least
+    // one is made each frame however long it takes.
+    static constexpr std::chrono::milliseconds kMakeBudget{4};
+    static constexpr double kCameraHalfHeight = 5;
+    // Pixels of a picture large enough for its scaled copies to be made ahead.
+    static constexpr long long kScaleAheadPixels = 1LL << 20;
+
+    // Called with a baked picture's sprite name just before it is decoded, on the thread
+    // decoding it.
+    using DecodeHook = std::function<void(const std::string& name)>;
 
     // `bakedFolders` are searched in order for "<sprite name>.png". The textures belong to
     // `renderer`, which must outlive the cache.
-    TextureCache(SDL_Renderer* renderer, std::vector<std::string> bakedFolders);
-    ~TextureCache();
+    TextureCache(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, DecodeHook onDecode = {});
+    // Waits for the decode under way, if any; decodes still waiting their turn are dropped.
+    ~TextureCache() override;
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -54,32 +89,63 @@ public:
     [[nodiscard]] SpritePicture Get(const Sprite& sprite, bool isMirrored = false, SDL_Point size = {0, 0});
     // A white disc with a soft edge: particles without a sprite.
     [[nodiscard]] SDL_Texture* Dot();
-    // Ends a frame: lets go of what has not been drawn for a while.
+    // Ends a frame: makes textures of decoded pictures, lets go of what has not been drawn
+    // for a while.
     void EndFrame();
+
+    // Run-time pictures are decoded already: they are always prepared.
+    void Prepare(const Sprite& sprite) override;
+    [[nodiscard]] bool IsPrepared(const Sprite& sprite) const override;
 
 private:
     using SizedKey = std::array<int, 6>;  // the part drawn (x, y, w, h) and the size (w, h)
     struct Sized {
         TexturePtr texture;
         long long lastUsed = 0;
+        bool isHeld = false;  // as a Face's
     };
     // A picture as drawn or mirrored.
     struct Face {
         bool isMade = false;   // tried; a picture that cannot be had stays tried
-        TexturePtr texture;    // null: no picture
+        TexturePtr texture;    // null: no picture, or only `pixels` so far
         SurfacePtr pixels;     // software renderer: the picture, to scale copies from
         std::map<SizedKey, Sized> sized;
         long long lastUsed = 0;
+        bool isHeld = false;   // prepared, not drawn since, and among the latest prepared
     };
     struct Picture {
         std::array<Face, 2> faces;                 // as drawn, mirrored
         std::weak_ptr<const Texture> downloaded;  // run-time pictures: the source
     };
 
-    // Decodes the baked PNG; null (with one warning per sprite) when there is none.
-    SurfacePtr LoadBaked(const std::string& name, bool isFirstTry);
+    // Makes a face of a baked picture: from the worker's decode, a copy of the other face's
+    // pixels, or a decode here.
+    void MakeBaked(Picture& picture, const std::string& name, size_t face);
+    // The baked PNG in the renderer's format; null when there is none. Any thread.
+    [[nodiscard]] SurfacePtr Decode(const std::string& name) const;
+    void WarnMissing(const std::string& name) const;
+    // `pixels` are ARGB8888; mirrored in place when `isMirrored`.
     void Make(Face& face, SurfacePtr pixels, bool isMirrored);
+    // A prepared picture as the worker leaves it: decoded, and scaled to the sizes asked.
+    struct Decoded {
+        SurfacePtr pixels;  // null: no baked picture
+        std::vector<std::pair<SDL_Point, SurfacePtr>> sized;
+        bool isFaceMade = false;  // main thread: `pixels` are a texture already
+    };
+    struct Job {
+        std::string name;
+        std::vector<SDL_Point> sizes;
+    };
+    // The sizes a picture of `sprite` takes on screen at scale 1, by kCameraHalfHeight.
+    [[nodiscard]] std::vector<SDL_Point> SizesAhead(const Sprite& sprite) const;
+    // Main thread: the worker's decode of a prepared picture, waiting for it if need be.
+    SurfacePtr TakeDecoded(const std::string& name);
+    // Main thread: textures of what the worker has decoded, one at a time within kMakeBudget.
+    void MakeDecoded();
+    void Work();
     SpritePicture SizedCopy(Face& face, const SDL_Rect& source, SDL_Point size);
+    // The face's texture at the picture's own size, made from its pixels if need be.
+    SDL_Texture* FullTexture(Face& face);
     SpritePicture PlaceholderPicture();
     TexturePtr ToTexture(SDL_Surface* surface);
 
@@ -91,6 +157,20 @@ private:
     TexturePtr placeholder_;
     TexturePtr dot_;
     long long frame_ = 0;
+    const DecodeHook onDecode_;
+    long long preparedFrame_ = -1;      // when the latest pictures were prepared
+    std::set<std::string> preparing_;   // handed to the worker, their textures not made yet
+    std::deque<std::pair<std::string, Decoded>> arrived_;  // from decoded_, textures being made
+
+    // Shared with the worker, under mutex_. A name in preparing_ whose picture has no texture is
+    // queued, being decoded, in decoded_ or in arrived_.
+    mutable std::mutex mutex_;
+    std::condition_variable workToDo_;   // a decode was queued, or the cache is closing
+    std::condition_variable decodeDone_;
+    std::deque<Job> queue_;              // prepared pictures not begun, oldest first
+    std::map<std::string, Decoded> decoded_;
+    bool closing_ = false;
+    std::thread worker_;  // started by the first Prepare
 };
 
 }  // namespace plimble

@@ -1,8 +1,10 @@
-// A background scene load hands the new scene's sounds to the audio output ahead and goes
-// live only once they are ready, or once it has waited long enough.
+// A background scene load hands the new scene's sounds to the audio output and its pictures
+// to the picture preparer ahead, and goes live only once they are ready, or once it has
+// waited long enough.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,15 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/content/Assets.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/render/PicturePreparer.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -45,6 +52,23 @@ private:
     const int framesToReady_;  // -1: never
 };
 
+// Gets no picture ready until it has been asked `framesToReady` times whether it has (a load
+// asks until the first unready one, so once a frame).
+class SlowPicturePreparer final : public PicturePreparer {
+public:
+    explicit SlowPicturePreparer(int framesToReady) : framesToReady_(framesToReady) {}
+    void Prepare(const Sprite& sprite) override { prepared.push_back(sprite.name); }
+    [[nodiscard]] bool IsPrepared(const Sprite&) const override {
+        ++asked;
+        return framesToReady_ >= 0 && asked > framesToReady_;
+    }
+    std::vector<std::string> prepared;
+    mutable int asked = 0;
+
+private:
+    const int framesToReady_;  // -1: never
+};
+
 // Two sources of one clip, one on an inactive child, one of another clip on an inactive
 // root, and one with no clip at all.
 constexpr const char* kSoundScene = R"({ "objects": [
@@ -55,15 +79,53 @@ constexpr const char* kSoundScene = R"({ "objects": [
   { "name": "Mute", "components": [ { "type": "SoundSource" } ] }
 ] })";
 
+// Sprites shown now and later: a renderer's, again on an inactive child and beside one with
+// none, a UI image's, those keyed in the clips of an animator's controller and of an inactive
+// timeline player (anim_pose shows anim_open, then anim_shut), and a particle burst's.
+constexpr const char* kPictureScene = R"({ "objects": [
+  { "name": "Back", "components": [ { "type": "SpriteRenderer", "sprite": "desk_red" } ],
+    "children": [
+      { "name": "Twin", "active": false, "components": [ { "type": "SpriteRenderer", "sprite": "desk_red" } ] },
+      { "name": "Blank", "components": [ { "type": "SpriteRenderer" } ] } ] },
+  { "name": "Canvas", "components": [ { "type": "Canvas" } ],
+    "children": [
+      { "name": "Badge", "active": false, "components": [
+          { "type": "UIRect", "size": [100, 100] }, { "type": "Image", "sprite": "desk_white" } ] } ] },
+  { "name": "Actor", "components": [ { "type": "SpriteRenderer", "sprite": "desk_tile" },
+                                     { "type": "Animator", "controller": "prepare_actor" } ] },
+  { "name": "Show", "active": false, "components": [ { "type": "TimelinePlayer", "clip": "anim_pose" } ] },
+  { "name": "Sparks", "components": [ { "type": "ParticleBurst", "sprite": "draw_icon" } ] },
+  { "name": "Song", "components": [ { "type": "SoundSource", "clip": "anim_tune" } ] }
+] })";
+
 class ScenePreparation : public ::testing::Test {
 protected:
     void SetUp() override {
         file_ = fs::temp_directory_path() / ("plimble-prepare-" + std::to_string(getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        std::ofstream(file_) << kSoundScene;
+        WriteScene(kSoundScene);
     }
     void TearDown() override { fs::remove(file_); }
+    void WriteScene(const char* text) { std::ofstream(file_) << text; }
 
+    SlowPicturePreparer& UsePreparer(int framesToReady) {
+        preparer_ = std::make_unique<SlowPicturePreparer>(framesToReady);
+        t->GetServices().pictures = preparer_.get();
+        return *preparer_;
+    }
+    // An animator whose one state's clip swaps in draw_card, and then anim_open as anim_pose does.
+    void PutActorController() {
+        Assets& assets = *t->GetServices().assets;
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = "prepare_wink";
+        clip->length = 1;
+        clip->tracks.push_back({});
+        clip->tracks.back().sprite = {{0, assets.Get<Sprite>("draw_card")}, {0.5f, assets.Get<Sprite>("anim_open")}};
+        auto controller = std::make_shared<AnimatorController>();
+        controller->name = "prepare_actor";
+        controller->states.push_back({"wink", clip});
+        assets.Put<AnimatorController>("prepare_actor", controller);
+    }
     SlowAudioOutput& UseOutput(int framesToReady) {
         auto out = std::make_unique<SlowAudioOutput>(framesToReady);
         SlowAudioOutput& kept = *out;
@@ -84,6 +146,7 @@ protected:
 
     TestWorld t;
     fs::path file_;
+    std::unique_ptr<SlowPicturePreparer> preparer_;
 };
 
 TEST_F(ScenePreparation, WaitsFrameByFrameUntilEveryClipOfTheSceneIsPrepared) {
@@ -123,6 +186,59 @@ TEST_F(ScenePreparation, GoesLiveAfterTheBoundWhenTheOutputNeverGetsReady) {
     EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() +
                        " goes live with its sounds not ready after 0.03 s"))
         << t->GetLog().Lines().back();
+}
+
+TEST_F(ScenePreparation, WaitsForEveryPictureTheSceneMayShowAndItsSoundsInOneWait) {
+    WriteScene(kPictureScene);
+    PutActorController();
+    SlowAudioOutput& out = UseOutput(2);
+    SlowPicturePreparer& pictures = UsePreparer(5);
+    auto load = LoadAndBuild();
+    ASSERT_TRUE(load->Error().empty()) << load->Error();
+    std::vector<std::string> prepared = pictures.prepared;
+    std::sort(prepared.begin(), prepared.end());
+    EXPECT_EQ(prepared, (std::vector<std::string>{"anim_open", "anim_shut", "desk_red", "desk_tile", "desk_white",
+                                                  "draw_card", "draw_icon"}))
+        << "each once, inactive objects' too";
+    EXPECT_EQ(out.prepared, std::vector<std::string>{"anim_tune"});
+
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE("waiting frame " + std::to_string(frame));
+        t.Frame();
+        EXPECT_FALSE(load->IsDone());
+        EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    }
+    t.Frame();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FALSE(LogHas("not ready"));
+}
+
+TEST_F(ScenePreparation, GoesLiveAfterTheBoundSayingWhatWasNotReady) {
+    WriteScene(kPictureScene);
+    PutActorController();
+    t->Scenes().SetPreparationBound(std::chrono::milliseconds(30));
+    struct Case {
+        int soundFrames, pictureFrames;  // -1: never ready
+        const char* late;
+    };
+    for (const Case& c : {Case{-1, 0, "sounds"}, Case{0, -1, "pictures"}, Case{-1, -1, "sounds and pictures"}}) {
+        SCOPED_TRACE(c.late);
+        UseOutput(c.soundFrames);
+        UsePreparer(c.pictureFrames);
+        auto load = LoadAndBuild();
+        const auto builtAt = std::chrono::steady_clock::now();
+        int waited = 0;
+        while (!load->IsDone() && waited < 1000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            t.Frame();
+            ++waited;
+        }
+        ASSERT_TRUE(load->IsDone());
+        EXPECT_GE(std::chrono::steady_clock::now() - builtAt, std::chrono::milliseconds(30));
+        EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
+        EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() + " goes live with its " + c.late +
+                           " not ready after 0.03 s"));
+    }
 }
 
 TEST_F(ScenePreparation, ASilentOutputOrNoneKeepsTheLoadAsQuickAsBefore) {

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/PicturePreparer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Image.h"
 
 namespace plimble {
 
@@ -22,6 +30,33 @@ std::string StemOf(const std::string& path) {
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = base.find('.');
     return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+template <class T>
+void AddOnce(std::vector<std::shared_ptr<const T>>& items, const std::shared_ptr<const T>& item) {
+    if (item && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+}
+
+void AddSpritesOf(const AnimationClip* clip, std::vector<std::shared_ptr<const Sprite>>& sprites) {
+    if (!clip) return;
+    for (const AnimationTrack& track : clip->tracks)
+        for (const auto& key : track.sprite) AddOnce(sprites, key.value);
+}
+
+// What `root` and its descendants may show, whether they show it now or later.
+void AddSpritesOf(const SceneObject& root, std::vector<std::shared_ptr<const Sprite>>& sprites) {
+    for (const SpriteRenderer* r : root.GetComponentsInChildren<SpriteRenderer>(true)) AddOnce(sprites, r->sprite);
+    for (const Image* image : root.GetComponentsInChildren<Image>(true)) AddOnce(sprites, image->sprite);
+    for (const ParticleBurst* burst : root.GetComponentsInChildren<ParticleBurst>(true)) AddOnce(sprites, burst->sprite);
+    for (const Animator* animator : root.GetComponentsInChildren<Animator>(true))
+        if (animator->controller)
+            for (const AnimatorState& state : animator->controller->states) AddSpritesOf(state.clip.get(), sprites);
+    for (const TimelinePlayer* player : root.GetComponentsInChildren<TimelinePlayer>(true)) AddSpritesOf(player->clip.get(), sprites);
+}
+
+template <class Preparer, class T>
+bool AllPrepared(const Preparer* preparer, const std::vector<std::shared_ptr<const T>>& items) {
+    return !preparer || std::all_of(items.begin(), items.end(), [preparer](const auto& item) { return preparer->IsPrepared(*item); });
 }
 }  // namespace
 
@@ -121,7 +156,7 @@ void SceneManager::Advance(SceneLoad& load) {
             load.progress_ = kProgressParsed;
         } else if (load.stage_ == 1) {
             load.built_ = BuildSceneObjects(world_, *world_.GetServices().assets, *load.data_, nullptr);
-            PrepareSounds(load);
+            Prepare(load);
             load.progress_ = kProgressBuilt;
         }
         ++load.stage_;
@@ -130,31 +165,30 @@ void SceneManager::Advance(SceneLoad& load) {
     }
 }
 
-void SceneManager::PrepareSounds(SceneLoad& load) {
+void SceneManager::Prepare(SceneLoad& load) {
     load.builtAt_ = std::chrono::steady_clock::now();
-    AudioOutput* out = world_.GetServices().audio.get();
-    if (!out) return;
+    AudioOutput* audio = world_.GetServices().audio.get();
+    PicturePreparer* pictures = world_.GetServices().pictures;
     for (SceneObject* root : load.built_) {
-        for (SoundSource* source : root->GetComponentsInChildren<SoundSource>(true)) {
-            const auto& clip = source->clip;
-            if (!clip || std::find(load.sounds_.begin(), load.sounds_.end(), clip) != load.sounds_.end()) continue;
-            load.sounds_.push_back(clip);
-            out->Prepare(*clip);
-        }
+        if (audio)
+            for (const SoundSource* source : root->GetComponentsInChildren<SoundSource>(true)) AddOnce(load.sounds_, source->clip);
+        if (pictures) AddSpritesOf(*root, load.pictures_);
     }
+    for (const auto& clip : load.sounds_) audio->Prepare(*clip);
+    for (const auto& sprite : load.pictures_) pictures->Prepare(*sprite);
 }
 
 bool SceneManager::IsReadyToActivate(const SceneLoad& load) {
-    const AudioOutput* out = world_.GetServices().audio.get();
-    if (!out || std::all_of(load.sounds_.begin(), load.sounds_.end(),
-                            [out](const auto& clip) { return out->IsPrepared(*clip); }))
-        return true;
+    const bool soundsReady = AllPrepared(world_.GetServices().audio.get(), load.sounds_);
+    const bool picturesReady = AllPrepared(world_.GetServices().pictures, load.pictures_);
+    if (soundsReady && picturesReady) return true;
     const auto waited = std::chrono::steady_clock::now() - load.builtAt_;
     if (waited < preparationBound_) return false;
+    const char* late = soundsReady ? "pictures" : picturesReady ? "sounds" : "sounds and pictures";
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", std::chrono::duration<double>(preparationBound_).count());
     world_.GetLog().Write("[engine] warning: scene " + std::to_string(load.target_.index) + " " + load.target_.name +
-                          " goes live with its sounds not ready after " + seconds + " s");
+                          " goes live with its " + late + " not ready after " + seconds + " s");
     return true;
 }
 
@@ -170,6 +204,7 @@ void SceneManager::ActivateLoaded(SceneLoad& load) {
     for (SceneObject* root : load.built_) world_.Activate(*root);
     load.built_.clear();
     load.sounds_.clear();
+    load.pictures_.clear();
     load.progress_ = 1;
     load.done_ = true;
     world_.GetLog().Write("[engine] scene " + std::to_string(active_.index) + " " + active_.name + " active");

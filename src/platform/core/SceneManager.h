@@ -10,14 +10,18 @@
 // with the line "[engine] scene N Name ignored: scene M Other is loading": a scene changes
 // once however many controls ask for it in the same moment.
 //
-// Sounds are made ready before a scene goes live. Once the objects are built, the clip of
-// every sound source among them (inactive ones included) goes to the audio output's Prepare,
-// and a background load activates only when the output reports every one of them prepared:
-// it waits frame by frame, progress staying at 0.9 (the loading overlay shows meanwhile), for
-// at most PreparationBound() of wall time, and then activates anyway with the line
-// "[engine] warning: scene N Name goes live with its sounds not ready after S s", so an
-// output that never gets ready never holds the game. Loads that activate at once (LoadNow)
-// prepare too, without waiting.
+// Sounds and pictures are made ready before a scene goes live. Once the objects are built,
+// what they may play and show (inactive ones included) is handed over ahead, each once: the
+// clip of every sound source to the audio output's Prepare, and to the picture preparer's
+// the sprites of every sprite renderer, UI image and particle burst and those keyed in the
+// clips of every animator's controller and every timeline player. A background load
+// activates only when both report all of theirs prepared: it waits frame by frame, progress
+// staying at 0.9 (the loading overlay shows meanwhile), for at most PreparationBound() of wall
+// time, and then activates anyway with the line "[engine] warning: scene N Name goes live
+// with its sounds not ready after S s" ("pictures", or "sounds and pictures", for what is
+// late), so an output that never gets ready never holds the game. Loads that activate at
+// once (LoadNow) prepare too, without waiting. Without a picture preparer (headless runs,
+// tests) no sprite is collected.
 
 #include <chrono>
 #include <functional>
@@ -30,6 +34,7 @@ namespace plimble {
 class SceneObject;
 class World;
 struct AudioClip;
+struct Sprite;
 struct SceneFileData;
 
 struct SceneInfo {
@@ -50,6 +55,7 @@ private:
     std::shared_ptr<const SceneFileData> data_;
     std::vector<SceneObject*> built_;
     std::vector<std::shared_ptr<const AudioClip>> sounds_;  // what the built objects may play
+    std::vector<std::shared_ptr<const Sprite>> pictures_;   // and show
     std::chrono::steady_clock::time_point builtAt_;
     int stage_ = 0;
     float progress_ = 0;
@@ -109,7 +115,7 @@ public:
     [[nodiscard]] const SceneInfo& Active() const { return active_; }
     Subscription OnActiveSceneChanged(ChangeListener listener);
 
-    // The longest a background load waits for its sounds to be prepared, in wall time.
+    // The longest a background load waits for its sounds and pictures, in wall time.
     [[nodiscard]] std::chrono::milliseconds PreparationBound() const { return preparationBound_; }
     void SetPreparationBound(std::chrono::milliseconds bound) { preparationBound_ = bound; }
 
@@ -120,8 +126,8 @@ private:
     std::shared_ptr<SceneLoad> Queue(SceneInfo target, std::string path);
     [[nodiscard]] const SceneLoad* UnderWay() const;
     void Advance(SceneLoad& load);
-    void PrepareSounds(SceneLoad& load);
-    // The built scene's sounds are prepared, or it has waited for them long enough.
+    void Prepare(SceneLoad& load);
+    // The built scene's sounds and pictures are prepared, or it has waited for them long enough.
     [[nodiscard]] bool IsReadyToActivate(const SceneLoad& load);
     void ActivateLoaded(SceneLoad& load);
     void Fail(SceneLoad& load, const std::string& what);

@@ -2,7 +2,8 @@
 // The outside world as the engine offers it to components. Each service is an interface
 // with a headless implementation (records instead of touching the system) and a test double
 // that tests can script; the desktop front end swaps in real ones. Web requests fail until a
-// front end sets a real client; `ads` stays empty unless the runner sets one.
+// front end sets a real client; `ads` stays empty unless the runner sets one; `pictures` stays
+// empty unless a front end that draws lends its own.
 
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class AppQuit;
 class AdSdk;
 class AudioOutput;
 class AudioMix;
+class PicturePreparer;
 
 struct Services {
     Services();
@@ -40,6 +42,8 @@ struct Services {
     std::unique_ptr<AdSdk> ads;
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<AudioMix> mix;  // the player's music and sound-effects switches
+    // The renderer's, lent while it draws this World: it lives and dies with the window.
+    PicturePreparer* pictures = nullptr;
 
     // Once per frame, first thing: completes finished web requests, advances simulated ads.
     void Poll();

@@ -1,0 +1,146 @@
+// The texture cache as the renderer's picture preparer: prepared pictures are decoded on its
+// worker, kept until drawn, and a drawing that comes first still gets its picture once.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "TestWorld.h"
+#include "desktop/SoftwareTarget.h"
+#include "desktop/TextureCache.h"
+#include "platform/core/World.h"
+#include "platform/render/Sprite.h"
+
+namespace plimble {
+namespace {
+
+using testing::TestWorld;
+
+Sprite Baked(const char* name) {
+    Sprite sprite;
+    sprite.name = name;
+    sprite.widthPixels = sprite.heightPixels = 100;
+    return sprite;
+}
+
+class PicturePreparation : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(target_.IsReady()) << target_.Error(); }
+
+    // Each decode, by sprite name and the thread doing it.
+    std::vector<std::pair<std::string, std::thread::id>> Decodes() {
+        std::lock_guard lock(mutex_);
+        return decodes_;
+    }
+    int DecodesOf(const std::string& name) {
+        int n = 0;
+        for (const auto& [decoded, thread] : Decodes()) n += decoded == name;
+        return n;
+    }
+    // Ends frames until every one of `sprites` is prepared; false if that takes too long.
+    bool EndFramesUntilPrepared(std::initializer_list<const Sprite*> sprites) {
+        for (int frame = 0; frame < 5000; ++frame) {
+            bool isReady = true;
+            for (const Sprite* s : sprites) isReady = isReady && cache_->IsPrepared(*s);
+            if (isReady) return true;
+            cache_->EndFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void EndFrames(long long n) {
+        for (long long i = 0; i < n; ++i) cache_->EndFrame();
+    }
+
+    TestWorld t_;
+    SoftwareTarget target_{200, 200};
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, std::thread::id>> decodes_;
+    std::unique_ptr<TextureCache> cache_ = std::make_unique<TextureCache>(
+        target_.Renderer(), std::vector<std::string>{PLIMBLE_BAKED_FIXTURE_ART_DIR}, [this](const std::string& name) {
+            std::lock_guard lock(mutex_);
+            decodes_.emplace_back(name, std::this_thread::get_id());
+        });
+    const std::thread::id main_ = std::this_thread::get_id();
+};
+
+TEST_F(PicturePreparation, DecodesOnTheWorkerSoThatDrawingDecodesNothing) {
+    const Sprite red = Baked("desk_red"), blue = Baked("desk_blue");
+    cache_->Prepare(red);
+    cache_->Prepare(blue);
+    cache_->Prepare(red);
+    EXPECT_FALSE(cache_->IsPrepared(red)) << "prepared only once its texture is made, at a frame's end";
+    ASSERT_TRUE(EndFramesUntilPrepared({&red, &blue}));
+    ASSERT_EQ(Decodes().size(), 2u) << "each picture once";
+    for (const auto& [name, thread] : Decodes()) EXPECT_NE(thread, main_) << name;
+
+    EXPECT_NE(cache_->Get(red).texture, nullptr);
+    EXPECT_NE(cache_->Get(red, true, {50, 50}).texture, nullptr) << "mirrored and scaled from the decoded pixels";
+    EXPECT_NE(cache_->Get(blue).texture, nullptr);
+    EXPECT_EQ(Decodes().size(), 2u);
+
+    const auto download = Sprite::FromTexture(std::make_shared<Texture>(), {}, {0.5f, 0.5f}, 100);
+    EXPECT_TRUE(cache_->IsPrepared(*download)) << "a run-time picture is decoded already";
+}
+
+TEST_F(PicturePreparation, ADrawingBeforeThePictureIsPreparedGetsItDecodedOnce) {
+    const Sprite red = Baked("desk_red"), blue = Baked("desk_blue"), tile = Baked("desk_tile");
+    cache_->Prepare(red);
+    cache_->Prepare(blue);
+    cache_->Prepare(tile);
+    // Whichever the worker has reached by now: done, under way or waiting its turn.
+    EXPECT_NE(cache_->Get(tile).texture, nullptr);
+    EXPECT_NE(cache_->Get(blue).texture, nullptr);
+    EXPECT_NE(cache_->Get(red).texture, nullptr);
+    ASSERT_TRUE(EndFramesUntilPrepared({&red, &blue, &tile}));
+    EndFrames(3);
+    for (const char* name : {"desk_red", "desk_blue", "desk_tile"}) EXPECT_EQ(DecodesOf(name), 1) << name;
+}
+
+TEST_F(PicturePreparation, APreparedPictureStaysUntilDrawnWhileItsSceneIsTheLatestPrepared) {
+    const Sprite red = Baked("desk_red"), blue = Baked("desk_blue");
+    cache_->Prepare(red);
+    ASSERT_TRUE(EndFramesUntilPrepared({&red}));
+    EndFrames(TextureCache::kKeepFrames + 10);
+    EXPECT_TRUE(cache_->IsPrepared(red));
+    EXPECT_NE(cache_->Get(red).texture, nullptr);
+    EXPECT_EQ(DecodesOf("desk_red"), 1) << "kept, undrawn, past the usual time";
+
+    // An undrawn one goes by the usual rule once another scene's pictures are prepared.
+    cache_->Prepare(blue);
+    ASSERT_TRUE(EndFramesUntilPrepared({&blue}));
+    cache_->Prepare(red);
+    EndFrames(TextureCache::kKeepFrames + 10);
+    EXPECT_FALSE(cache_->IsPrepared(blue));
+    EXPECT_TRUE(cache_->IsPrepared(red)) << "prepared again by the latest scene";
+}
+
+TEST_F(PicturePreparation, AMissingPictureIsPreparedAsAPlaceholderWithOneWarning) {
+    const Sprite missing = Baked("desk_unbaked");
+    cache_->Prepare(missing);
+    ASSERT_TRUE(EndFramesUntilPrepared({&missing}));
+    const SpritePicture drawn = cache_->Get(missing), mirrored = cache_->Get(missing, true);
+    EXPECT_NE(drawn.texture, nullptr);
+    EXPECT_EQ(drawn.texture, mirrored.texture) << "both faces are the placeholder";
+    int warnings = 0;
+    for (const std::string& line : t_->GetLog().Lines()) warnings += line.find("\"desk_unbaked\" has no baked picture") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(PicturePreparation, ClosingWhileDecodingDropsWhatHasNotBegun) {
+    std::vector<Sprite> sprites;
+    for (const char* name : {"desk_red", "desk_blue", "desk_tile", "desk_white", "desk_split", "draw_card", "draw_icon"})
+        sprites.push_back(Baked(name));
+    for (const Sprite& s : sprites) cache_->Prepare(s);
+    cache_.reset();
+    EXPECT_LE(Decodes().size(), sprites.size());
+}
+
+}  // namespace
+}  // namespace plimble
