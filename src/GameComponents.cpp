@@ -21,6 +21,11 @@
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
 #include "platform/core/SceneManager.h"
+#include "interactions/AutoStretchSprite.h"
+#include "interactions/DestroyParticle.h"
+#include "interactions/FallingObjectStart.h"
+#include "interactions/FallingObjects.h"
+#include "interactions/PlaySoundOnAnimation.h"
 #include "interactions/TouchBirds.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
@@ -75,6 +80,11 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SceneManagerYankee>("SceneManagerYankee");
 
     // What answers a child's taps.
+    registry.Add<AutoStretchSprite>("AutoStretchSprite");
+    registry.Add<DestroyParticle>("DestroyParticle");
+    registry.Add<FallingObjectStart>("FallingObjectStart");
+    registry.Add<FallingObjects>("FallingObjects");
+    registry.Add<PlaySoundOnAnimation>("PlaySoundOnAnimation");
     registry.Add<TouchBirds>("TouchBirds");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
