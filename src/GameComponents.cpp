@@ -2,6 +2,15 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "interactions/AutoStretchSprite.h"
+#include "interactions/DestroyParticle.h"
+#include "interactions/FallingObjectStart.h"
+#include "interactions/FallingObjects.h"
+#include "interactions/MoveVehicles.h"
+#include "interactions/PlaySoundOnAnimation.h"
+#include "interactions/RotateObject.h"
+#include "interactions/TouchBirds.h"
+#include "interactions/TouchVehicles.h"
 #include "menus/ExitLockSwitch.h"
 #include "menus/MenuLoad.h"
 #include "menus/MenuScroll.h"
@@ -20,11 +29,10 @@
 #include "motion/Parallax.h"
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
+#include "platform/content/ComponentType.h"
+#include "platform/content/Statics.h"
 #include "platform/core/SceneManager.h"
-#include "interactions/MoveVehicles.h"
-#include "interactions/RotateObject.h"
-#include "interactions/TouchBirds.h"
-#include "interactions/TouchVehicles.h"
+#include "platform/core/World.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
 #include "rhymes/SceneManagerFarmerDell.h"
@@ -35,9 +43,6 @@
 #include "rhymes/SceneManagerTisket.h"
 #include "rhymes/SceneManagerTwinkle.h"
 #include "rhymes/SceneManagerYankee.h"
-#include "platform/core/World.h"
-#include "platform/content/ComponentType.h"
-#include "platform/content/Statics.h"
 
 namespace plimble::game {
 
@@ -78,7 +83,12 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SceneManagerYankee>("SceneManagerYankee");
 
     // What answers a child's taps.
+    registry.Add<AutoStretchSprite>("AutoStretchSprite");
+    registry.Add<DestroyParticle>("DestroyParticle");
+    registry.Add<FallingObjectStart>("FallingObjectStart");
+    registry.Add<FallingObjects>("FallingObjects");
     registry.Add<MoveVehicles>("MoveVehicles");
+    registry.Add<PlaySoundOnAnimation>("PlaySoundOnAnimation");
     registry.Add<RotateObject>("RotateObject");
     registry.Add<TouchBirds>("TouchBirds");
     registry.Add<TouchVehicles>("TouchVehicles");

@@ -1,0 +1,13 @@
+#include "interactions/DestroyParticle.h"
+
+#include "platform/core/World.h"
+
+namespace plimble {
+
+void DestroyParticle::Describe(ComponentType::Builder<DestroyParticle>& type) {
+    type.Field("destroyTime", &DestroyParticle::destroyTime);
+}
+
+void DestroyParticle::OnStart() { GetWorld().Destroy(Object(), destroyTime); }
+
+}  // namespace plimble
