@@ -21,7 +21,12 @@
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
 #include "platform/core/SceneManager.h"
+#include "interactions/CloudBurst.h"
 #include "interactions/TouchBirds.h"
+#include "interactions/TouchColorChange.h"
+#include "interactions/TouchRotate.h"
+#include "interactions/TouchScript.h"
+#include "interactions/TouchSound.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
 #include "rhymes/SceneManagerFarmerDell.h"
@@ -75,7 +80,12 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SceneManagerYankee>("SceneManagerYankee");
 
     // What answers a child's taps.
+    registry.Add<CloudBurst>("CloudBurst");
     registry.Add<TouchBirds>("TouchBirds");
+    registry.Add<TouchColorChange>("TouchColorChange");
+    registry.Add<TouchRotate>("TouchRotate");
+    registry.Add<TouchScript>("TouchScript");
+    registry.Add<TouchSound>("TouchSound");
 
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
