@@ -21,6 +21,12 @@ public:
 
     Ref<SoundSource> sound;
 
+protected:
+    // A prop switched off while tinted comes back white, its timers ended.
+    void OnDisable() override;
+    void Answer() override;
+
+private:
     // White at 0, the tints after it.
     static constexpr std::array<Color, 7> colors{{
         {1, 1, 1, 1},
@@ -31,13 +37,6 @@ public:
         {1, 0, 0, 1},
         {1, 0.92156863f, 0.015686275f, 1},  // a warm yellow, 235/255 green and 4/255 blue
     }};
-
-protected:
-    // A prop switched off while tinted comes back white, its timers ended.
-    void OnDisable() override;
-    void Answer() override;
-
-private:
     static constexpr float kTintSeconds = 0.7f;
 
     Routine RevertWhite(Ref<SpriteRenderer> image);
