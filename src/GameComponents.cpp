@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "interactions/AutoStretchSprite.h"
+#include "interactions/CloudBurst.h"
 #include "interactions/DestroyParticle.h"
 #include "interactions/FallingObjectStart.h"
 #include "interactions/FallingObjects.h"
@@ -10,6 +11,10 @@
 #include "interactions/PlaySoundOnAnimation.h"
 #include "interactions/RotateObject.h"
 #include "interactions/TouchBirds.h"
+#include "interactions/TouchColorChange.h"
+#include "interactions/TouchRotate.h"
+#include "interactions/TouchScript.h"
+#include "interactions/TouchSound.h"
 #include "interactions/TouchVehicles.h"
 #include "menus/ExitLockSwitch.h"
 #include "menus/MenuLoad.h"
@@ -84,6 +89,7 @@ void RegisterComponents(ComponentRegistry& registry) {
 
     // What answers a child's taps.
     registry.Add<AutoStretchSprite>("AutoStretchSprite");
+    registry.Add<CloudBurst>("CloudBurst");
     registry.Add<DestroyParticle>("DestroyParticle");
     registry.Add<FallingObjectStart>("FallingObjectStart");
     registry.Add<FallingObjects>("FallingObjects");
@@ -91,6 +97,10 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<PlaySoundOnAnimation>("PlaySoundOnAnimation");
     registry.Add<RotateObject>("RotateObject");
     registry.Add<TouchBirds>("TouchBirds");
+    registry.Add<TouchColorChange>("TouchColorChange");
+    registry.Add<TouchRotate>("TouchRotate");
+    registry.Add<TouchScript>("TouchScript");
+    registry.Add<TouchSound>("TouchSound");
     registry.Add<TouchVehicles>("TouchVehicles");
 
     StaticsRegistry& statics = StaticsRegistry::Global();

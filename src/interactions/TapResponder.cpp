@@ -1,0 +1,13 @@
+#include "interactions/TapResponder.h"
+
+#include "core/GameManager.h"
+
+namespace plimble {
+
+void TapResponder::OnTap(const PointerEvent& event) {
+    if (GameManager::instance && GameManager::instance->disableClickOnScreen) return;
+    if (event.clickCount != 1) return;
+    Answer();
+}
+
+}  // namespace plimble
