@@ -1,5 +1,6 @@
 #include "interactions/FallingObjects.h"
 
+#include "interactions/RotateObject.h"
 #include "motion/MoveObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/SceneObject.h"
@@ -71,6 +72,7 @@ void FallingObjects::DropOne() {
         mover->newPosition = {random.Range(maxLeft, maxRight), endPositionY, 0};
         mover->speed = random.Range(2.0f, 4.5f);
     }
+    if (auto* spinner = falling.GetComponent<RotateObject>()) spinner->speed = random.Range(10.0f, 90.0f);
 }
 
 }  // namespace plimble

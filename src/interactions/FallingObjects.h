@@ -21,7 +21,7 @@ class FallingObjects : public Component {
 public:
     static void Describe(ComponentType::Builder<FallingObjects>& type);
 
-    std::shared_ptr<const Template> objectPrefab;  // a root with a MoveObject and a sprite renderer
+    std::shared_ptr<const Template> objectPrefab;  // a root with a MoveObject, a RotateObject, a sprite renderer
     float delaySpeed = 0;                          // seconds between two objects
     std::vector<std::shared_ptr<const Sprite>> allSprites;  // none: each keeps its template's picture
     float startPositionY = 0;  // world y where objects appear
