@@ -1,0 +1,127 @@
+// Every rhyme scene answers a child's taps before, during and after its story: each tappable
+// prop, tapped in a headless run, changes something of its own (a turn, a tint, an animation,
+// what it shows) or makes a sound, where the same run without the tap does not.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runner.h"
+#include "platform/content/Json.h"
+
+namespace plimble {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths of what answers a tap, at a moment: seconds after the scene goes live.
+struct Moment {
+    double seconds;
+    std::vector<std::string> props;
+};
+
+struct SceneTaps {
+    const char* scene;
+    std::vector<Moment> moments;  // before, during and after the story
+};
+
+const std::vector<SceneTaps>& Scenes() {
+    static const std::vector<SceneTaps> scenes = {
+        {"RhymesABCSong",
+         {{3, {"Scenery/Ground/Toys0/Block", "Scenery/Ground/Toys0/Ball", "Scenery/Ground/Toys0/Flower1", "Clouds/Cloud1"}},
+          {30, {"Scenery/Ground/Toys1/BlockRed", "Scenery/Ground/Toys1/Flower2"}},
+          {84, {"Scenery/Ground/Toys3/Ball", "Clouds/Cloud2"}}}},
+        {"RhymesSkipToMy",
+         {{3, {"Near/Near0/Duck", "Near/Near0/Duckling1", "Near/Near0/Windmill/Sails", "Clouds/Cloud1"}},
+          {80, {"Near/Near1/Duckling2", "Near/Near1/Windmill/Sails"}},
+          {168, {"Near/Near2/Duck", "Clouds/Cloud2"}}}},
+        {"RhymesTwinkle",
+         {{3, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little1", "NightNear/Near0/Owl", "NightNear/Near0/Firefly0"}},
+          {65, {"NightSky/Sky0/Little3", "NightNear/Near0/Owl"}},
+          {138, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little5"}}}},
+        {"RhymesRow",
+         {{3, {"Near/Near0/Duck", "Near/Near0/Duckling1", "Ground/Ground0/Frog/Body", "Ground/Ground0/Lily2"}},
+          {65, {"Near/Near0/Duck", "Ground/Ground0/Frog/Body"}},
+          {125, {"Near/Near0/Duckling2", "Ground/Ground0/Lily2"}}}},
+        {"RhymesYankee",
+         {{3, {"TownGround/Ground0/Waver", "TownGround/Ground0/Jumper", "TownGround/Ground0/Swayer", "TownNear/Near0/Bunting0"}},
+          {60, {"TownGround/Ground2/Waver", "TownNear/Near1/Bunting1"}},
+          {127, {"TownGround/Ground4/Jumper", "TownNear/Near2/Bunting1"}}}},
+    };
+    return scenes;
+}
+
+// What a dump says about each object: its path and the rest of its entry.
+std::vector<std::pair<std::string, std::string>> Entries(const Json& dump) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const Json& object : dump["objects"]) entries.emplace_back(object["path"].get<std::string>(), object.dump());
+    return entries;
+}
+
+// Whether the tapped run differs from the quiet one in `prop` or below it, in a sound that
+// plays, or in an object the tap made.
+bool Answered(const Json& quiet, const Json& tapped, const std::string& prop) {
+    std::set<std::string> quietEntries;
+    for (const auto& [path, entry] : Entries(quiet)) quietEntries.insert(path + entry);
+    for (const auto& [path, entry] : Entries(tapped)) {
+        if (quietEntries.count(path + entry)) continue;
+        const bool own = path == prop || path.starts_with(prop + "/");
+        if (own || entry.find("\"isPlaying\":true") != std::string::npos) return true;
+    }
+    return Entries(tapped).size() != Entries(quiet).size();
+}
+
+class SceneTapsTest : public ::testing::TestWithParam<SceneTaps> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("plimble-taps-" + std::string(GetParam().scene));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A headless run of the scene with `input`, dumped at `at`.
+    Json RunAndDump(const std::string& name, const std::string& input, double at) {
+        const std::string script = (dir_ / (name + ".txt")).string(), dump = (dir_ / (name + ".json")).string();
+        std::ofstream(script) << input;
+        std::vector<std::string> args = {"--headless", "--offline", "--seconds", std::to_string(at + 0.1), "--scene",
+                                          GetParam().scene, "--data-dir", (dir_ / name).string(), "--input", script,
+                                          "--dump-state", std::to_string(at) + ":" + dump};
+        ::testing::internal::CaptureStderr();
+        int code = RunGame(args);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << err;
+        std::ifstream in(dump);
+        std::stringstream text;
+        text << in.rdbuf();
+        return Json::parse(text.str());
+    }
+
+    fs::path dir_;
+};
+
+constexpr double kGoesLive = 1;     // the home screen and the loading overlay, at most
+constexpr double kAnswerTime = 0.4;  // seconds from a tap to its dump
+
+TEST_P(SceneTapsTest, EachPropAnswersATapBeforeDuringAndAfterTheStory) {
+    for (const Moment& moment : GetParam().moments) {
+        const double tap = kGoesLive + moment.seconds, at = tap + kAnswerTime;
+        const Json quiet = RunAndDump("quiet", "", at);
+        for (const std::string& prop : moment.props) {
+            SCOPED_TRACE(prop + " at " + std::to_string(moment.seconds));
+            const Json tapped = RunAndDump("tapped", std::to_string(tap) + " tap @" + prop + "\n", at);
+            EXPECT_TRUE(Answered(quiet, tapped, prop));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhymes, SceneTapsTest, ::testing::ValuesIn(Scenes()),
+                         [](const ::testing::TestParamInfo<SceneTaps>& scene) { return std::string(scene.param.scene); });
+
+}  // namespace
+}  // namespace plimble
