@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +30,9 @@ struct SceneTaps {
     const char* scene;
     std::vector<Moment> moments;  // before, during and after the story
 };
+
+// Failure messages name the scene.
+void PrintTo(const SceneTaps& taps, std::ostream* out) { *out << taps.scene; }
 
 const std::vector<SceneTaps>& Scenes() {
     static const std::vector<SceneTaps> scenes = {
