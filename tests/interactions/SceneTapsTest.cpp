@@ -44,6 +44,18 @@ const std::vector<SceneTaps>& Scenes() {
          {{3, {"Near/Near0/Duck", "Near/Near0/Duckling1", "Near/Near0/Windmill/Sails", "Clouds/Cloud1"}},
           {80, {"Near/Near1/Duckling2", "Near/Near1/Windmill/Sails"}},
           {168, {"Near/Near2/Duck", "Clouds/Cloud2"}}}},
+        {"RhymesFarmerDell",
+         {{3, {"FarmSky/CloudA", "FarmSky/CloudB", "Rig/Tractor"}},
+          {20, {"FarmNear/Near1/WindWheel"}},
+          {51, {"FarmGround/Cow", "Rig/Tractor"}},
+          {61, {"FarmGround/Dog"}},
+          {71, {"FarmGround/Cat"}},
+          {81, {"FarmGround/Mouse"}},
+          {112, {"FarmSky/CloudC", "Rig/Tractor"}}}},
+        {"RhymesMcDonald",
+         {{3, {"Sky/Sun", "Ground/Animals/Cow", "Ground/Sunflowers/Sunflower1", "Ground/Sunflowers/Sunflower2"}},
+          {45, {"Sky/Sun", "Ground/Animals/Pig"}},
+          {143, {"Ground/Sunflowers/Sunflower8", "Ground/Animals/Pig2"}}}},
         {"RhymesTwinkle",
          {{3, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little1", "NightNear/Near0/Owl", "NightNear/Near0/Firefly0"}},
           {65, {"NightSky/Sky0/Little3", "NightNear/Near0/Owl"}},
@@ -110,7 +122,7 @@ protected:
 };
 
 constexpr double kGoesLive = 1;     // the home screen and the loading overlay, at most
-constexpr double kAnswerTime = 0.4;  // seconds from a tap to its dump
+constexpr double kAnswerTime = 0.2;  // seconds from a tap to its dump: shorter than any answer
 
 TEST_P(SceneTapsTest, EachPropAnswersATapBeforeDuringAndAfterTheStory) {
     for (const Moment& moment : GetParam().moments) {
