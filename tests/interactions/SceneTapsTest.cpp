@@ -36,6 +36,14 @@ void PrintTo(const SceneTaps& taps, std::ostream* out) { *out << taps.scene; }
 
 const std::vector<SceneTaps>& Scenes() {
     static const std::vector<SceneTaps> scenes = {
+        {"RhymesMary",
+         {{3, {"Sun", "Clouds/Cloud1", "Clouds/Cloud2", "Lamb", "Traffic/Car"}},
+          {36, {"Sun", "Bus", "Clouds/Cloud1"}},
+          {130, {"Sun", "Lamb", "Near/School/Bell"}}}},
+        {"RhymesTisket",
+         {{3, {"ParkGround/Ground0/Pinwheel/Sails", "ParkGround/Ground0/Daisy2", "ParkNear/Near0/Duck", "Mary"}},
+          {52, {"ParkGround/Ground1/Pinwheel/Sails", "ParkGround/Ground1/Daisy2"}},
+          {157, {"ParkGround/Ground0/Daisy3", "ParkNear/Near0/Duck", "Mary"}}}},
         {"RhymesABCSong",
          {{3, {"Scenery/Ground/Toys0/Block", "Scenery/Ground/Toys0/Ball", "Scenery/Ground/Toys0/Flower1", "Clouds/Cloud1"}},
           {30, {"Scenery/Ground/Toys1/BlockRed", "Scenery/Ground/Toys1/Flower2"}},
