@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "InputScript.h"
+#include "InputScriptPlayer.h"
+#include "ScreenRect.h"
 #include "Game.h"
 #include "GameSetup.h"
 #include "core/GameManager.h"
@@ -25,7 +28,9 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/content/Assets.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -221,6 +226,81 @@ void BM_RhymeFramesDrawn(benchmark::State& state, const Rhyme& rhyme) {
     state.counters["max_ms"] = frames.back();
 }
 
+// Every object under `object`, itself included.
+size_t CountObjects(const SceneObject& object) {
+    size_t count = 1;
+    for (size_t i = 0; i < object.ChildCount(); ++i) count += CountObjects(*object.Child(i));
+    return count;
+}
+
+size_t LiveObjects(const World& world) {
+    size_t count = 0;
+    for (const auto& root : world.Roots()) count += CountObjects(*root);
+    return count;
+}
+
+// (e) A burst of effects in the twinkle scene: ten taps in one second on its moon (which
+// starts the falling stars), its little stars, its owl and its fireflies, each frame stepped
+// and drawn at 1280x720 until every effect has ended. The counters: the logic and the
+// drawing of a frame at the 99th percentile, and the live objects before, at the height of the
+// burst and after it.
+void BM_EffectsBurst(benchmark::State& state) {
+    game::RegisterAllComponents();
+    constexpr const char* kProps[] = {"NightSky/Sky0/Moon",     "NightSky/Sky0/Little1", "NightSky/Sky0/Little3",
+                                      "NightNear/Near0/Owl",    "NightNear/Near0/Firefly0", "NightSky/Sky0/Little2",
+                                      "NightSky/Sky0/Little4",  "NightNear/Near0/Firefly1", "NightSky/Sky0/Little5",
+                                      "NightNear/Near0/Firefly2"};
+    std::vector<double> logic, drawing;  // microseconds, milliseconds
+    double before = 0, peak = 0, after = 0;
+    for (auto _ : state) {
+        RhymeRun game;
+        SoftwareTarget target(kWidth, kHeight);
+        SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
+        if (!game.GoTo("RhymesTwinkle")) {
+            state.SkipWithError("the scene did not become active");
+            return;
+        }
+        for (int frame = 0; frame < kFps; ++frame) {
+            game.Frame();
+            renderer.Draw(game.world());
+        }
+        before = static_cast<double>(LiveObjects(game.world()));
+        std::string script;
+        const double start = game.Time() + 0.05;
+        for (size_t i = 0; i < std::size(kProps); ++i)
+            script += std::to_string(start + 0.1 * static_cast<double>(i)) + " tap @" + kProps[i] + "\n";
+        World& world = game.world();
+        InputScriptPlayer taps(ParseInputScript(script, "burst"), [&world](const std::string& path) -> InputScriptPlayer::Aim {
+            SceneObject* o = world.Find(path);
+            if (!o) return {std::nullopt, "no object at @" + path};
+            if (auto rect = ScreenRectOf(world, *o)) return {rect->Center(), {}};
+            return {std::nullopt, "no screen rectangle"};
+        });
+        const double end = start + 20;  // the longest effect, the falling stars, is over by then
+        while (game.Time() < end) {
+            taps.Step(game.Time()).ApplyTo(world.GetInput());
+            auto t0 = Clock::now();
+            game.Frame();
+            auto t1 = Clock::now();
+            renderer.Draw(world);
+            auto t2 = Clock::now();
+            logic.push_back(Micros(t1 - t0));
+            drawing.push_back(Micros(t2 - t1) / 1000);
+            peak = std::max(peak, static_cast<double>(LiveObjects(world)));
+        }
+        after = static_cast<double>(LiveObjects(world));
+        if (!world.FirstError().empty()) state.SkipWithError(world.FirstError().c_str());
+    }
+    std::sort(logic.begin(), logic.end());
+    std::sort(drawing.begin(), drawing.end());
+    state.counters["logic_p99_us"] = logic[logic.size() * 99 / 100];
+    state.counters["draw_p99_ms"] = drawing[drawing.size() * 99 / 100];
+    state.counters["draw_max_ms"] = drawing.back();
+    state.counters["objects_before"] = before;
+    state.counters["objects_peak"] = peak;
+    state.counters["objects_after"] = after;
+}
+
 // The sound device on SDL's dummy driver, noting when a song starts. Unless `prepares`, it
 // gets nothing ready ahead, as the output did before scene loads prepared their sounds.
 class SongWatch final : public AudioOutput {
@@ -309,6 +389,8 @@ void BM_SongFirstPlay(benchmark::State& state, const Rhyme& rhyme) {
     }
     state.counters["song_s"] = clip->Length();
 }
+
+BENCHMARK(BM_EffectsBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Names as the other benchmarks have them: BM_RhymeLoad/RhymesMary, BM_RhymeDraw/RhymesMary/30.
 const bool kRegistered = [] {
