@@ -30,6 +30,15 @@ std::vector<TimedFile> ByTime(std::vector<TimedFile> files) {
 
 }  // namespace
 
+InputScriptPlayer::Resolver AimAtObjects(World& world) {
+    return [&world](const std::string& path) -> InputScriptPlayer::Aim {
+        SceneObject* o = world.Find(path);
+        if (!o) return {std::nullopt, "no object at @" + path};
+        if (auto rect = ScreenRectOf(world, *o)) return {rect->Center(), {}};
+        return {std::nullopt, "@" + path + " has no screen rectangle (" + WhyNoScreenRect(*o) + ")"};
+    };
+}
+
 GameRun::GameRun(World& world, const Options& options)
     : world_(world), options_(options), dumps_(ByTime(options.dumps)), screenshots_(ByTime(options.screenshots)) {}
 
@@ -38,14 +47,7 @@ GameRun::~GameRun() = default;
 bool GameRun::Start() {
     if (!options_.inputFile.empty()) {
         try {
-            World& world = world_;
-            input_ = std::make_unique<InputScriptPlayer>(
-                LoadInputScript(options_.inputFile), [&world](const std::string& path) -> InputScriptPlayer::Aim {
-                    SceneObject* o = world.Find(path);
-                    if (!o) return {std::nullopt, "no object at @" + path};
-                    if (auto rect = ScreenRectOf(world, *o)) return {rect->Center(), {}};
-                    return {std::nullopt, "@" + path + " has no screen rectangle (" + WhyNoScreenRect(*o) + ")"};
-                });
+            input_ = std::make_unique<InputScriptPlayer>(LoadInputScript(options_.inputFile), AimAtObjects(world_));
         } catch (const InputScriptError& e) {
             std::fprintf(stderr, "plimble: %s\n", e.what());
             return false;

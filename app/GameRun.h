@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "InputScriptPlayer.h"
 
 namespace plimble {
 
 class World;
-class InputScriptPlayer;
+
+// Where an input script's "@path" lands in `world`: the centre of the object's screen
+// rectangle, or why there is none.
+InputScriptPlayer::Resolver AimAtObjects(World& world);
 
 class GameRun {
 public:

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "GameRun.h"
 #include "InputScript.h"
 #include "InputScriptPlayer.h"
-#include "ScreenRect.h"
 #include "Game.h"
 #include "GameSetup.h"
 #include "core/GameManager.h"
@@ -270,12 +270,7 @@ void BM_EffectsBurst(benchmark::State& state) {
         for (size_t i = 0; i < std::size(kProps); ++i)
             script += std::to_string(start + 0.1 * static_cast<double>(i)) + " tap @" + kProps[i] + "\n";
         World& world = game.world();
-        InputScriptPlayer taps(ParseInputScript(script, "burst"), [&world](const std::string& path) -> InputScriptPlayer::Aim {
-            SceneObject* o = world.Find(path);
-            if (!o) return {std::nullopt, "no object at @" + path};
-            if (auto rect = ScreenRectOf(world, *o)) return {rect->Center(), {}};
-            return {std::nullopt, "no screen rectangle"};
-        });
+        InputScriptPlayer taps(ParseInputScript(script, "burst"), AimAtObjects(world));
         const double end = start + 20;  // the longest effect, the falling stars, is over by then
         while (game.Time() < end) {
             taps.Step(game.Time()).ApplyTo(world.GetInput());
