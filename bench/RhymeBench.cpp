@@ -241,9 +241,10 @@ size_t LiveObjects(const World& world) {
 
 // (e) A burst of effects in the twinkle scene: ten taps in one second on its moon (which
 // starts the falling stars), its little stars, its owl and its fireflies, each frame stepped
-// and drawn at 1280x720 until every effect has ended. The counters: the logic and the
-// drawing of a frame at the 99th percentile, and the live objects before, at the height of the
-// burst and after it.
+// until every effect has ended, and with `drawn:1` each also drawn at 1280x720. Logic is timed
+// headless as in the story benchmarks (`drawn:0`): drawn frames leave it a cold cache. The
+// counters: the logic and the drawing of a frame at the 99th percentile, and the live objects
+// before, at the height of the burst and after it.
 void BM_EffectsBurst(benchmark::State& state) {
     game::RegisterAllComponents();
     constexpr const char* kProps[] = {"NightSky/Sky0/Moon",     "NightSky/Sky0/Little1", "NightSky/Sky0/Little3",
@@ -277,20 +278,22 @@ void BM_EffectsBurst(benchmark::State& state) {
             auto t0 = Clock::now();
             game.Frame();
             auto t1 = Clock::now();
-            renderer.Draw(world);
+            if (state.range(0)) renderer.Draw(world);
             auto t2 = Clock::now();
             logic.push_back(Micros(t1 - t0));
-            drawing.push_back(Micros(t2 - t1) / 1000);
+            if (state.range(0)) drawing.push_back(Micros(t2 - t1) / 1000);
             peak = std::max(peak, static_cast<double>(LiveObjects(world)));
         }
         after = static_cast<double>(LiveObjects(world));
         if (!world.FirstError().empty()) state.SkipWithError(world.FirstError().c_str());
     }
     std::sort(logic.begin(), logic.end());
-    std::sort(drawing.begin(), drawing.end());
     state.counters["logic_p99_us"] = logic[logic.size() * 99 / 100];
-    state.counters["draw_p99_ms"] = drawing[drawing.size() * 99 / 100];
-    state.counters["draw_max_ms"] = drawing.back();
+    if (!drawing.empty()) {
+        std::sort(drawing.begin(), drawing.end());
+        state.counters["draw_p99_ms"] = drawing[drawing.size() * 99 / 100];
+        state.counters["draw_max_ms"] = drawing.back();
+    }
     state.counters["objects_before"] = before;
     state.counters["objects_peak"] = peak;
     state.counters["objects_after"] = after;
@@ -385,7 +388,7 @@ void BM_SongFirstPlay(benchmark::State& state, const Rhyme& rhyme) {
     state.counters["song_s"] = clip->Length();
 }
 
-BENCHMARK(BM_EffectsBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsBurst)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Names as the other benchmarks have them: BM_RhymeLoad/RhymesMary, BM_RhymeDraw/RhymesMary/30.
 const bool kRegistered = [] {
