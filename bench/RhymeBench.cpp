@@ -242,7 +242,7 @@ size_t LiveObjects(const World& world) {
 // (e) A burst of effects in the twinkle scene: ten taps in one second on its moon (which
 // starts the falling stars), its little stars, its owl and its fireflies, each frame stepped
 // until every effect has ended, and with `drawn:1` each also drawn at 1280x720. Logic is timed
-// headless as in the story benchmarks (`drawn:0`): drawn frames leave it a cold cache. The
+// headless as in the story benchmarks (`drawn:0`): drawn frames likely leave it a cold cache. The
 // counters: the logic and the drawing of a frame at the 99th percentile, and the live objects
 // before, at the height of the burst and after it.
 void BM_EffectsBurst(benchmark::State& state) {
