@@ -138,6 +138,16 @@ protected:
         t.RunFrames(2);
         return load;
     }
+    // Frames, each after a short sleep, until `load` goes live or a thousand have run; how
+    // long that took on the wall clock.
+    std::chrono::steady_clock::duration WaitUntilLive(SceneLoad& load) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int waited = 0; !load.IsDone() && waited < 1000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            t.Frame();
+        }
+        return std::chrono::steady_clock::now() - start;
+    }
     [[nodiscard]] bool LogHas(const std::string& part) {
         for (const std::string& line : t->GetLog().Lines())
             if (line.find(part) != std::string::npos) return true;
@@ -173,15 +183,9 @@ TEST_F(ScenePreparation, GoesLiveAfterTheBoundWhenTheOutputNeverGetsReady) {
     UseOutput(-1);
     t->Scenes().SetPreparationBound(std::chrono::milliseconds(30));
     auto load = LoadAndBuild();
-    const auto builtAt = std::chrono::steady_clock::now();
-    int waited = 0;
-    while (!load->IsDone() && waited < 1000) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        t.Frame();
-        ++waited;
-    }
+    const auto waited = WaitUntilLive(*load);
     ASSERT_TRUE(load->IsDone());
-    EXPECT_GE(std::chrono::steady_clock::now() - builtAt, std::chrono::milliseconds(30));
+    EXPECT_GE(waited, std::chrono::milliseconds(30));
     EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
     EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() +
                        " goes live with its sounds not ready after 0.03 s"))
@@ -226,15 +230,9 @@ TEST_F(ScenePreparation, GoesLiveAfterTheBoundSayingWhatWasNotReady) {
         UseOutput(c.soundFrames);
         UsePreparer(c.pictureFrames);
         auto load = LoadAndBuild();
-        const auto builtAt = std::chrono::steady_clock::now();
-        int waited = 0;
-        while (!load->IsDone() && waited < 1000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            t.Frame();
-            ++waited;
-        }
+        const auto waited = WaitUntilLive(*load);
         ASSERT_TRUE(load->IsDone());
-        EXPECT_GE(std::chrono::steady_clock::now() - builtAt, std::chrono::milliseconds(30));
+        EXPECT_GE(waited, std::chrono::milliseconds(30));
         EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
         EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() + " goes live with its " + c.late +
                            " not ready after 0.03 s"));
