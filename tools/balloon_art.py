@@ -12,9 +12,11 @@ from pathlib import Path
 
 ART = Path("assets/art")
 COCOA = "#4A2F27"
-WIDTH, HEIGHT = 144, 252
-# The middle of the round body, where a face sits: 0.45 units above the pivot.
-FACE_Y = 81
+# The picture's centre is the middle of the round body, where the face sits and the burst
+# comes from; the empty band above the body balances the string below it.
+MIDDLE = 81
+BOTTOM = 252
+WIDTH, HEIGHT = 144, 2 * (BOTTOM - MIDDLE)
 
 # (colour, body colour, knot colour: the body's one step darker, heart-shaped), in burst order.
 COLOURS = [
@@ -49,9 +51,9 @@ def balloon(index: int) -> str:
         shine = shine.replace('fill="#FFFFFF" fill-opacity="0.45"', 'fill="#BFE9FF" fill-opacity="0.7"')
         shine = shine.replace('fill="#FFFFFF" fill-opacity="0.4"', 'fill="#BFE9FF" fill-opacity="0.6"')
     kind = "heart-shaped" if heart else "round"
-    return f'''<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" viewBox="3 0 {WIDTH} {HEIGHT}">
+    return f'''<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" viewBox="3 {2 * MIDDLE - BOTTOM} {WIDTH} {HEIGHT}">
   <!-- A {kind} {name} balloon, 1.3 units wide, with its knot and a curly string hanging below;
-       its body's middle (where a face sits) is 0.45 above the picture's centre. Written by tools/balloon_art.py. -->
+       the middle of its body is the picture's centre, with clear sky above to balance the string. Written by tools/balloon_art.py. -->
   <path d="M75 176 C 60 188, 92 198, 76 211 C 60 224, 90 234, 74 248" fill="none" stroke="{COCOA}" stroke-width="3.5" stroke-linecap="round"/>
   <path d="M64 174 Q75 168 86 174 L80 160 L70 160 Z" fill="{knot}" stroke="{COCOA}" stroke-width="4" stroke-linejoin="round"/>
   <path d="{shape}" fill="{body}" stroke="{COCOA}" stroke-width="6" stroke-linejoin="round"/>
