@@ -2,6 +2,12 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "games/BalloonGameDefault.h"
+#include "games/BalloonTouch.h"
+#include "games/Drag.h"
+#include "games/Drop.h"
+#include "games/PuzzleGame.h"
+#include "games/SceneManagerPuzzle.h"
 #include "interactions/AutoStretchSprite.h"
 #include "interactions/CloudBurst.h"
 #include "interactions/DestroyParticle.h"
@@ -103,6 +109,14 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<TouchSound>("TouchSound");
     registry.Add<TouchVehicles>("TouchVehicles");
 
+    // The puzzles and their balloon reward.
+    registry.Add<BalloonGameDefault>("BalloonGameDefault");
+    registry.Add<BalloonTouch>("BalloonTouch");
+    registry.Add<Drag>("Drag");
+    registry.Add<Drop>("Drop");
+    registry.Add<PuzzleGame>("PuzzleGame");
+    registry.Add<SceneManagerPuzzle>("SceneManagerPuzzle");
+
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
         return FieldCodec<SceneIndex>::Write(GameManager::level);
@@ -112,6 +126,7 @@ void RegisterComponents(ComponentRegistry& registry) {
                 [] { return Json(GameManager::instance && GameManager::instance->disableClickOnScreen); });
     statics.Add("GameManager.isInHouseAdReady",
                 [] { return Json(GameManager::instance && GameManager::instance->isInHouseAdReady); });
+    statics.Add("PuzzleGame.stickerCompleteCounter", [] { return Json(PuzzleGame::stickerCompleteCounter); });
     statics.Add("MenuScroll.enableButtonTouch", [] { return Json(MenuScroll::enableButtonTouch); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
+#include "games/SceneManagerPuzzle.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -69,6 +70,11 @@ void SceneManagerHome::OnStart() {
     if (IsRateUsDue()) ShowRateUsCanvas();
     CountLaunch();
     ShowRateButton();
+    DestroyOnHomeScreen();
+}
+
+void SceneManagerHome::DestroyOnHomeScreen() {
+    if (SceneManagerPuzzle::instance) GetWorld().Destroy(SceneManagerPuzzle::instance->Object());
 }
 
 // The home screen is left with a dialog, the more-apps canvas or the settings panel open:

@@ -6,8 +6,9 @@
 // hold is complete, and opens and closes the more-apps canvas, the settings panel and the
 // rate-us dialog. Others reach it through `instance`.
 //
-// The in-house ad and the puzzle scene service are not built yet; until they are, the start
-// neither shows the in-house ad nor removes a leftover puzzle service.
+// Each start also removes the puzzle scene service left over from earlier puzzle scenes, so
+// the next puzzle scene brings its own. The in-house ad is not built yet; until it is, the
+// start does not show it.
 
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ private:
     // user qualifies at all.
     bool IsRateUsDue();
     void CountLaunch();
+    void DestroyOnHomeScreen();
     // Hands `address` to the system unless it is not one the game opens (IsOpenableAddress).
     OpenResult TryOpen(const std::string& address);
     // TryOpen, with a log line when it fails.
