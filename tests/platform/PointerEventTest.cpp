@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -175,6 +177,18 @@ TEST_F(PointerEvents, TheDropLooksPastTheDraggedPieceAndItsChildren) {
     const PointerEvent& drop = shadow.GetComponent<PointerProbe>()->lastDrop;
     EXPECT_EQ(drop.dragged.Get(), &sticker);
     EXPECT_EQ(drop.hit.Get(), &shadow);
+}
+
+// A balloon drifting over the shadow takes taps, not drops: the piece still lands on the
+// shadow under it.
+TEST_F(PointerEvents, TheDropPassesOverWhatTakesNoDrop) {
+    SceneObject& sticker = Box("sticker", -3, 0, kAll & ~kDrop, /*sortingOrder=*/2);
+    sticker.GetComponent<PointerProbe>()->followsPointer = true;
+    SceneObject& shadow = Box("shadow", 3, 0, kDrop);
+    Box("balloon", 3, 0, kTap | kPress | kRelease, /*sortingOrder=*/5);
+    Drag(ScreenOf(sticker), ScreenOf(shadow));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "shadow.drop"), journal.end());
+    EXPECT_EQ(shadow.GetComponent<PointerProbe>()->lastDrop.hit.Get(), &shadow);
 }
 
 TEST_F(PointerEvents, ExitComesLastWhenTheFingerLiftsOverTheObjectItEntered) {

@@ -62,6 +62,11 @@ SceneObject* PointerEventSystem::Hit(Vector2 screenPoint, const SceneObject* loo
     return list_.HitTest(screenPoint, lookPast);
 }
 
+SceneObject* PointerEventSystem::DropHit(Vector2 screenPoint, const SceneObject* dragged) {
+    Hit(screenPoint);  // the list is current
+    return list_.HitTest(screenPoint, dragged, [](SceneObject& o) { return HandlerTarget(&o, kDrop) != nullptr; });
+}
+
 void PointerEventSystem::Deliver(SceneObject* target, PointerEventKind kind, const PointerEvent& event) {
     if (!target) return;
     std::vector<Ref<Component>> handlers;
@@ -161,11 +166,11 @@ void PointerEventSystem::LetGo(int pointerId, PointerState& pointer, Vector2 pos
     pointer.position = position;
     // Everything is found before the first delivery: handlers move things about, and the drop
     // belongs where the pointer was. The drop looks past the dragged object, which is usually
-    // under the finger that carries it.
+    // under the finger that carries it, and past whatever takes no drop.
     SceneObject* hit = Hit(position);
     const bool isTap = !isCancelled && pointer.pressed && HandlerTarget(hit, kPressKinds) == pointer.pressed.Get();
     const bool isDrop = !isCancelled && pointer.isDragging;
-    SceneObject* dropHit = isDrop ? Hit(position, pointer.dragged.Get()) : nullptr;
+    SceneObject* dropHit = isDrop ? DropHit(position, pointer.dragged.Get()) : nullptr;
     const Ref<SceneObject> dropTarget = HandlerTarget(dropHit, kDrop);
     const PointerEvent event = EventFor(pointerId, pointer, hit, delta);
     const PointerEvent dropEvent = EventFor(pointerId, pointer, dropHit, delta);

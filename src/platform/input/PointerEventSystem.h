@@ -6,8 +6,9 @@
 // Targets: press, release and tap go to the nearest object, from the hit upwards, with a
 // handler of any of the three (the press target); the drag events to the nearest with a drag
 // handler, found at the press; drop to the nearest drop handler under the pointer at let-go,
-// looking past the dragged object and its descendants (the drop event's hit is what lies
-// under them);
+// looking past the dragged object and its descendants and past anything that takes no drop
+// (a balloon drifting over a puzzle's shadow does not catch the piece); the drop event's hit
+// is the object found;
 // pointer exit to the nearest exit handler the pointer has entered. Each event goes to every
 // enabled handler of its kind on its target, in component order, each checked just before
 // its call. Only touches are read: the front end reports the mouse as the first touch.
@@ -51,6 +52,8 @@ private:
 
     // The hit on the draw list, built again only after something may have changed it.
     SceneObject* Hit(Vector2 screenPoint, const SceneObject* lookPast = nullptr);
+    // The front-most object under the point, past `dragged`, that takes a drop.
+    SceneObject* DropHit(Vector2 screenPoint, const SceneObject* dragged);
     // Every handler of `kind` on the target, in component order. A handler may deactivate,
     // disable or destroy things, so each one is checked again just before its call.
     void Deliver(SceneObject* target, PointerEventKind kind, const PointerEvent& event);

@@ -240,6 +240,11 @@ void DrawList::SortByKey(std::vector<DrawItem>& items) {
 }
 
 SceneObject* DrawList::HitTest(Vector2 screenPoint, const SceneObject* lookPast) const {
+    return HitTest(screenPoint, lookPast, [](SceneObject&) { return true; });
+}
+
+SceneObject* DrawList::HitTest(Vector2 screenPoint, const SceneObject* lookPast,
+                               const std::function<bool(SceneObject&)>& accepts) const {
     const Vector2 worldPoint = camera_ ? camera_->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0}).XY() : Vector2{};
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         const DrawItem& item = *it;
@@ -247,8 +252,9 @@ SceneObject* DrawList::HitTest(Vector2 screenPoint, const SceneObject* lookPast)
         if (!item.ShowsAt(screenPoint)) continue;
         if (lookPast && (&object == lookPast || object.IsDescendantOf(*lookPast))) continue;
         if (item.kind == DrawKind::Collider) {
-            if (camera_ && static_cast<const Collider2D*>(item.component)->OverlapPoint(worldPoint)) return &object;
-        } else if (TakesPointer(item) && item.screenRect.Contains(screenPoint)) {
+            if (camera_ && static_cast<const Collider2D*>(item.component)->OverlapPoint(worldPoint) && accepts(object))
+                return &object;
+        } else if (TakesPointer(item) && item.screenRect.Contains(screenPoint) && accepts(object)) {
             return &object;
         }
     }

@@ -20,6 +20,7 @@
 // The list points into the World: build it again once anything may have changed.
 
 #include <cstdint>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     // text that takes the pointer, then a collider (only with a camera, which draws the
     // world). Items of `lookPast` and its descendants are passed over. nullptr when none.
     [[nodiscard]] SceneObject* HitTest(Vector2 screenPoint, const SceneObject* lookPast = nullptr) const;
+    // The same, passing over every object that `accepts` refuses.
+    [[nodiscard]] SceneObject* HitTest(Vector2 screenPoint, const SceneObject* lookPast,
+                                       const std::function<bool(SceneObject&)>& accepts) const;
 
 private:
     struct CanvasEntry {
