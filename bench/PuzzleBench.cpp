@@ -90,6 +90,7 @@ void BM_PuzzleReward(benchmark::State& state, const char* scene) {
         while (game.Time() < solved) {
             fingers.Step(game.Time()).ApplyTo(world.GetInput());
             game.Frame();
+            if (state.range(0)) renderer.Draw(world);  // the scene's own pictures are made by now
         }
         before = static_cast<double>(LiveObjects(world));
         const double end = solved + kRewardSeconds;
