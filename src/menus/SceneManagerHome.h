@@ -6,8 +6,9 @@
 // hold is complete, and opens and closes the more-apps canvas, the settings panel and the
 // rate-us dialog. Others reach it through `instance`.
 //
-// The in-house ad and the puzzle scene service are not built yet; until they are, the start
-// neither shows the in-house ad nor removes a leftover puzzle service.
+// On every second start of the home screen in a launch it shows the in-house ad, when no
+// rating was asked for and the ad's picture is ready. The puzzle scene service is not built
+// yet; until it is, the start does not remove a leftover one.
 
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ private:
     // user qualifies at all.
     bool IsRateUsDue();
     void CountLaunch();
+    void ShowInHouseAdIfDue();
     // Hands `address` to the system unless it is not one the game opens (IsOpenableAddress).
     OpenResult TryOpen(const std::string& address);
     // TryOpen, with a log line when it fails.
