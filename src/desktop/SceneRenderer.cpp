@@ -44,7 +44,7 @@ constexpr Color kBadgeFill{1.0f, 0.8f, 0.2f, 1};
 constexpr Color kBadgeInk{0.2f, 0.16f, 0.05f, 1};
 constexpr Color kCloseFill{0.2f, 0.2f, 0.2f, 0.85f};
 constexpr Color kCloseInk{1, 1, 1, 1};
-constexpr float kHeadlineFontShare = 0.09f;  // of the screen's height
+constexpr float kHeadlineFontShare = 0.075f;  // of the screen's height
 constexpr float kLabelFontShare = 0.5f;      // of the badge's and the close control's height
 
 constexpr float kReferenceHeight = 720;     // pixels the notice is sized for
