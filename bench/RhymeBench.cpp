@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchGame.h"
 #include "CommandLine.h"
 #include "GameRun.h"
 #include "InputScript.h"
@@ -36,11 +37,6 @@
 namespace plimble {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kFps = 60;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr double kStorySeconds = 150;     // longer than any rhyme's song and its ending
 constexpr double kSongSearchSeconds = 20;  // a song starts within this of its scene being asked for
 // Headless frames run far faster than the clock: the load's wait for its sounds is on the clock.
@@ -63,55 +59,10 @@ constexpr Rhyme kRhymes[] = {
     {"RhymesYankee", "song_yankee"},
 };
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-// The game set up as a headless run sets it up, on its home screen after the first frame.
-class RhymeRun {
-public:
-    RhymeRun() : world_(1), setup_(world_, HeadlessOptions()) {
-        world_.GetLog().SetConsoleSink([](const std::string&) {});  // the data folder's name, each run
-        world_.GetLog().SetKeepLines(false);
-        world_.Scenes().LoadCatalogue();
-        world_.Scenes().LoadNow(0);
-        Frame();
-    }
-    World& world() { return world_; }
-    [[nodiscard]] double Time() const { return static_cast<double>(frame_) / kFps; }
-
-    void Frame() {
-        world_.RunFrame(static_cast<double>(frame_) / kFps, 1.0f / kFps);
-        ++frame_;
-    }
-    // Goes to `scene` the way the game's controls do; true once it is live, after its first
-    // frame.
-    bool GoTo(const char* scene) {
-        const int index = world_.Scenes().IndexOf(scene);
-        if (index < 0) return false;
-        game::GoToScene(world_, index);
-        for (int frame = 0; frame < 10 * kFps && world_.Scenes().Active().index != index; ++frame) Frame();
-        return world_.Scenes().Active().index == index && world_.FirstError().empty();
-    }
-
-private:
-    static Options HeadlessOptions() {
-        Options options;
-        options.headless = true;
-        options.offline = true;
-        options.logFile = "/dev/null";
-        options.width = kWidth;
-        options.height = kHeight;
-        return options;
-    }
-
-    World world_;
-    GameSetup setup_;
-    long long frame_ = 0;
-};
-
 // (a) From the home screen: the scene file read, built and made live, then its first frame.
 void BM_RhymeLoad(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
-    RhymeRun game;
+    BenchGame game;
     const int index = game.world().Scenes().IndexOf(rhyme.scene);
     for (auto _ : state) {
         GameManager::level = static_cast<SceneIndex>(index);
@@ -132,7 +83,7 @@ void BM_RhymeStoryLogic(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
     std::vector<double> frames;  // microseconds
     for (auto _ : state) {
-        RhymeRun game;
+        BenchGame game;
         if (!game.GoTo(rhyme.scene)) {
             state.SkipWithError("the scene did not become active");
             return;
@@ -159,7 +110,7 @@ void BM_RhymeStoryLogic(benchmark::State& state, const Rhyme& rhyme) {
 // through the software renderer. The first drawing, which decodes the pictures, is left out.
 void BM_RhymeDraw(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
-    RhymeRun game;
+    BenchGame game;
     if (!game.GoTo(rhyme.scene)) {
         state.SkipWithError("the scene did not become active");
         return;
@@ -187,7 +138,7 @@ void BM_RhymeFramesDrawn(benchmark::State& state, const Rhyme& rhyme) {
     std::vector<double> frames;  // milliseconds
     double first = 0;
     for (auto _ : state) {
-        RhymeRun game;
+        BenchGame game;
         SoftwareTarget target(kWidth, kHeight);
         SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
         struct LentPictures {
@@ -226,19 +177,6 @@ void BM_RhymeFramesDrawn(benchmark::State& state, const Rhyme& rhyme) {
     state.counters["max_ms"] = frames.back();
 }
 
-// Every object under `object`, itself included.
-size_t CountObjects(const SceneObject& object) {
-    size_t count = 1;
-    for (size_t i = 0; i < object.ChildCount(); ++i) count += CountObjects(*object.Child(i));
-    return count;
-}
-
-size_t LiveObjects(const World& world) {
-    size_t count = 0;
-    for (const auto& root : world.Roots()) count += CountObjects(*root);
-    return count;
-}
-
 // (e) A burst of effects in the twinkle scene: ten taps in one second on its moon (which
 // starts the falling stars), its little stars, its owl and its fireflies, each frame stepped
 // until every effect has ended, and with `drawn:1` each also drawn at 1280x720. Logic is timed
@@ -254,7 +192,7 @@ void BM_EffectsBurst(benchmark::State& state) {
     std::vector<double> logic, drawing;  // microseconds, milliseconds
     double before = 0, peak = 0, after = 0;
     for (auto _ : state) {
-        RhymeRun game;
+        BenchGame game;
         SoftwareTarget target(kWidth, kHeight);
         SceneRenderer renderer(target.Renderer(), BakedArtFolders(), UiFontFile());
         if (!game.GoTo("RhymesTwinkle")) {
@@ -336,7 +274,7 @@ void BM_RhymeSongFirstFrame(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
     double longest = 0;
     for (auto _ : state) {
-        RhymeRun game;
+        BenchGame game;
         auto watch = std::make_unique<SongWatch>(state.range(0) != 0);
         SongWatch& song = *watch;
         if (!song.HasDevice()) {
@@ -368,7 +306,7 @@ void BM_RhymeSongFirstFrame(benchmark::State& state, const Rhyme& rhyme) {
 // (prepared:0) or once the output reports it prepared (prepared:1).
 void BM_SongFirstPlay(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
-    RhymeRun game;
+    BenchGame game;
     auto clip = game.world().GetServices().assets->Get<AudioClip>(rhyme.song);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {

@@ -6,6 +6,12 @@
 #include "ads/LoadImage.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "games/BalloonGameDefault.h"
+#include "games/BalloonTouch.h"
+#include "games/Drag.h"
+#include "games/Drop.h"
+#include "games/PuzzleGame.h"
+#include "games/SceneManagerPuzzle.h"
 #include "interactions/AutoStretchSprite.h"
 #include "interactions/CloudBurst.h"
 #include "interactions/DestroyParticle.h"
@@ -113,6 +119,14 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<AdmobIntegration>("AdmobIntegration");
     registry.Add<LoadImage>("LoadImage");
 
+    // The puzzles and their balloon reward.
+    registry.Add<BalloonGameDefault>("BalloonGameDefault");
+    registry.Add<BalloonTouch>("BalloonTouch");
+    registry.Add<Drag>("Drag");
+    registry.Add<Drop>("Drop");
+    registry.Add<PuzzleGame>("PuzzleGame");
+    registry.Add<SceneManagerPuzzle>("SceneManagerPuzzle");
+
     StaticsRegistry& statics = StaticsRegistry::Global();
     statics.Add("GameManager.level", [] {
         return FieldCodec<SceneIndex>::Write(GameManager::level);
@@ -122,6 +136,7 @@ void RegisterComponents(ComponentRegistry& registry) {
                 [] { return Json(GameManager::instance && GameManager::instance->disableClickOnScreen); });
     statics.Add("GameManager.isInHouseAdReady",
                 [] { return Json(GameManager::instance && GameManager::instance->isInHouseAdReady); });
+    statics.Add("PuzzleGame.stickerCompleteCounter", [] { return Json(PuzzleGame::stickerCompleteCounter); });
     statics.Add("MenuScroll.enableButtonTouch", [] { return Json(MenuScroll::enableButtonTouch); });
 }
 

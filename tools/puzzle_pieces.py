@@ -69,8 +69,10 @@ def piece(name: str, kind: str) -> str:
     # The margin is in the sprite's own pixels; the view box may be scaled against them.
     mx, my = MARGIN * w / width, MARGIN * h / height
     body = source[root.end():source.rindex("</svg>")]
+    # Pictures that reuse their own shapes name them through the xlink namespace.
+    xlink = ' xmlns:xlink="http://www.w3.org/1999/xlink"' if "xlink:" in body else ""
     return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width + 2 * MARGIN:g}" '
+        f'<svg xmlns="http://www.w3.org/2000/svg"{xlink} width="{width + 2 * MARGIN:g}" '
         f'height="{height + 2 * MARGIN:g}" viewBox="{x - mx:g} {y - my:g} {w + 2 * mx:g} {h + 2 * my:g}">\n'
         f"  <!-- The {kind} of {name}: made by tools/puzzle_pieces.py from {name}.svg. -->\n"
         f"  <defs>{FILTERS[kind]}\n  </defs>\n"

@@ -3,6 +3,7 @@
 #include "ads/AdInHouse.h"
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
+#include "games/SceneManagerPuzzle.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -72,6 +73,7 @@ void SceneManagerHome::OnStart() {
     CountLaunch();
     ShowRateButton();
     if (!isRateUsShown) ShowInHouseAdIfDue();
+    DestroyOnHomeScreen();
 }
 
 // Every second start of the home screen in a launch, for an ad not yet done whose picture
@@ -83,6 +85,10 @@ void SceneManagerHome::ShowInHouseAdIfDue() {
         GameManager::gameLoadTimes % 2 != 0)
         return;
     ads->ShowInHouseAdCanvas();
+}
+
+void SceneManagerHome::DestroyOnHomeScreen() {
+    if (SceneManagerPuzzle::instance) GetWorld().Destroy(SceneManagerPuzzle::instance->Object());
 }
 
 // The home screen is left with a dialog, the more-apps canvas or the settings panel open:

@@ -7,8 +7,8 @@
 // rate-us dialog. Others reach it through `instance`.
 //
 // On every second start of the home screen in a launch it shows the in-house ad, when no
-// rating was asked for and the ad's picture is ready. The puzzle scene service is not built
-// yet; until it is, the start does not remove a leftover one.
+// rating was asked for and the ad's picture is ready. Each start also removes the puzzle scene
+// service left over from earlier puzzle scenes, so the next puzzle scene brings its own.
 
 #include <memory>
 #include <string>
@@ -68,6 +68,7 @@ private:
     bool IsRateUsDue();
     void CountLaunch();
     void ShowInHouseAdIfDue();
+    void DestroyOnHomeScreen();
     // Hands `address` to the system unless it is not one the game opens (IsOpenableAddress).
     OpenResult TryOpen(const std::string& address);
     // TryOpen, with a log line when it fails.

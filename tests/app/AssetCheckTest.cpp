@@ -37,6 +37,12 @@ std::string LetterObjects(int count) {
     return objects;
 }
 
+// A cow and a hen with the cow's shadow and sticker, for puzzles that go wrong.
+const std::string kPuzzleStage = R"({ "name": "Cow" }, { "name": "Hen" },
+    { "name": "CowSticker", "components": [ { "type": "SpriteRenderer" }, { "type": "BoxCollider2D" }, { "type": "Drag" } ] },
+    { "name": "CowShadow", "components": [ { "type": "SpriteRenderer" },
+        { "type": "Drop", "dragItemRef": "CowSticker", "character": "Cow" } ] })";
+
 TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
     game::RegisterAllComponents();
     const fs::path scene = fs::temp_directory_path() / ("plimble-asset-check-" + std::to_string(::getpid()) + ".json");
@@ -98,6 +104,17 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
                 "waitTimeBirds": 5, "birds": [], "moveScene": "Scenery", "swipe": "Scenery", "nextPanel": "Panel",
                 "showSwipePrefab": "RhymeWayBackPrefab", "nextsceneNo": "PuzzlesMcDonald" } ] })",
          "object \"Director\": SceneManagerOldMcDon: birds: needs at least one bird"},
+        // A puzzle whose shadows and stickers do not pair up could never be finished.
+        {kPuzzleStage + R"(,
+            { "name": "Puzzle", "components": [ { "type": "PuzzleGame", "characters": ["Cow", "Hen"],
+                "shadows": ["CowShadow", "Hen"], "restartPanel": "Cow", "nextsceneNo": "PuzzlesRow" } ] })",
+         "object \"Puzzle\": PuzzleGame: shadows[1] (Hen) holds no active Drop for its sticker"},
+        {kPuzzleStage + R"(,
+            { "name": "HenShadow", "components": [ { "type": "SpriteRenderer" },
+                { "type": "Drop", "dragItemRef": "CowSticker", "character": "Hen" } ] },
+            { "name": "Puzzle", "components": [ { "type": "PuzzleGame", "characters": ["Cow", "Hen"],
+                "shadows": ["CowShadow", "HenShadow"], "restartPanel": "Cow", "nextsceneNo": "PuzzlesRow" } ] })",
+         "object \"Puzzle\": PuzzleGame: shadows[1]: its sticker CowSticker belongs to an earlier shadow too"},
     };
     for (const Case& c : cases) {
         std::ofstream(scene) << R"({ "objects": [ )" << c.objects << " ] }";

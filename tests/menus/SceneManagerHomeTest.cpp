@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "games/SceneManagerPuzzle.h"
 #include "menus/HomeRig.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Random.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
@@ -120,6 +122,26 @@ TEST(SceneManagerHome, ASecondDirectorGivesWayToTheFirst) {
     EXPECT_EQ(SceneManagerHome::instance, &first);
     EXPECT_FALSE(rig.t->Find("OtherHome"));
     EXPECT_EQ(GameManager::gameLoadTimes, 1);
+}
+
+// The puzzle service outlives its scenes until the home screen starts; then the next puzzle
+// scene brings its own.
+TEST(SceneManagerHome, EachStartRemovesTheLeftoverPuzzleService) {
+    HomeRig rig;
+    SceneObject& service = rig.t->CreateObject("PuzzleService");
+    service.AddComponent<SoundSource>();
+    service.AddComponent<SceneManagerPuzzle>();
+    rig.t.Frame();
+    ASSERT_TRUE(SceneManagerPuzzle::instance);
+    rig.StartHome();
+    rig.t.Frame();
+    EXPECT_FALSE(SceneManagerPuzzle::instance);
+    EXPECT_FALSE(rig.t->Find("PuzzleService"));
+
+    SceneObject& next = rig.t->CreateObject("NextPuzzleService");
+    next.AddComponent<SoundSource>();
+    auto& fresh = next.AddComponent<SceneManagerPuzzle>();
+    EXPECT_EQ(SceneManagerPuzzle::instance.Get(), &fresh);
 }
 
 // A fresh start of the home screen with the more-apps list file answered by `response`.

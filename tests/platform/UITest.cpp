@@ -16,6 +16,8 @@
 #include "platform/content/ComponentType.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FollowWorldObject.h"
 #include "platform/ui/Image.h"
@@ -175,6 +177,35 @@ TEST_F(UI, HitTestFindsTheElementDrawnOnTop) {
     tie.GetComponent<Canvas>()->sortingOrder = 0;
     caption.GetComponent<Text>()->raycastTarget = false;
     expectHits("tie lowered", {{{960, 360}, "Back"}});
+}
+
+// A spark made on a button is a world drawing under a canvas: it shows over the button, with
+// the canvas's other elements, and goes with the canvas when that is hidden.
+TEST_F(UI, ASpriteUnderACanvasDrawsWithItsElementsAfterTheWorld) {
+    SceneObject& camera = t->CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    SceneObject& scenery = t->CreateObject("Scenery");
+    scenery.AddComponent<SpriteRenderer>().sortingOrder = 100;
+    SceneObject& canvas = t->CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& button = Element(canvas, "Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    SceneObject& spark = t->CreateObject("Spark", &button);
+    spark.AddComponent<SpriteRenderer>();
+    Element(canvas, "Later", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
+    for (SceneObject* o : {&scenery, &spark}) o->GetComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>();
+
+    const auto drawn = [&] {
+        DrawList list;
+        list.Build(t.world());
+        std::vector<std::string> names;
+        for (const DrawItem& item : list.Items())
+            if (item.kind != DrawKind::Collider) names.push_back(item.component->Object().Name());
+        return names;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"Scenery", "Button", "Spark", "Later"}));
+    canvas.GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"Scenery"}));
 }
 
 TEST_F(UI, ButtonTapCallsItsBoundOperationsWhileInteractable) {

@@ -92,8 +92,9 @@ void DrawList::Build(World& world, Contents contents) {
                     auto* sprite = static_cast<SpriteRenderer*>(c);
                     if (!drawer) drawer = sprite;
                     if (wantsAll && sprite->IsActiveAndEnabled() && sprite->sprite)
-                        items_.push_back({DrawKind::Sprite, sprite, {}, 1, parent.isClipped, parent.clip,
-                                          sprite->SortingLayerIndex(), sprite->sortingOrder});
+                        AddWorldDrawing({DrawKind::Sprite, sprite, {}, 1, parent.isClipped, parent.clip,
+                                         sprite->SortingLayerIndex(), sprite->sortingOrder},
+                                        parent.canvas);
                     break;
                 }
                 case Role::Collider:
@@ -102,8 +103,9 @@ void DrawList::Build(World& world, Contents contents) {
                 case Role::Particles: {
                     auto* burst = static_cast<ParticleBurst*>(c);
                     if (wantsAll && burst->IsActiveAndEnabled() && burst->IsPlaying())
-                        items_.push_back({DrawKind::Particles, burst, {}, 1, parent.isClipped, parent.clip,
-                                          LayerOf(burst->sortingLayerName), burst->sortingOrder});
+                        AddWorldDrawing({DrawKind::Particles, burst, {}, 1, parent.isClipped, parent.clip,
+                                         LayerOf(burst->sortingLayerName), burst->sortingOrder},
+                                        parent.canvas);
                     break;
                 }
                 case Role::Canvas:
@@ -164,6 +166,19 @@ void DrawList::Build(World& world, Contents contents) {
     SortByKey(items_);
     SortByKey(uiItems_);
     items_.insert(items_.end(), uiItems_.begin(), uiItems_.end());
+}
+
+void DrawList::AddWorldDrawing(DrawItem item, int canvas) {
+    if (canvas == kNoCanvas) {
+        items_.push_back(item);
+        return;
+    }
+    // Under a canvas (a spark on a tapped button): drawn with that canvas's elements, in tree
+    // order, so it shows over the button it belongs to; hidden with the canvas.
+    if (!canvases_[static_cast<size_t>(canvas)].draws) return;
+    item.layer = canvases_[static_cast<size_t>(canvas)].sortingOrder;
+    item.order = canvas;
+    uiItems_.push_back(item);
 }
 
 DrawList::Role DrawList::RoleOf(const Component& component) {

@@ -10,7 +10,9 @@
 // on top of a tie), a canvas's elements in tree order. An element is drawn by the nearest
 // canvas above it; a canvas inside a canvas draws its part on its own, so a disabled inner
 // canvas hides its part though the outer one draws. An element needs an enabled UIRect with
-// some area; its children do not.
+// some area; its children do not. Sprites and particle bursts below a canvas are drawn with
+// that canvas's elements in tree order, through the main camera, so an effect made on a
+// button shows over it.
 //
 // An enabled ClipRect on an object clips whatever its descendants draw, world items included,
 // to its UI rectangle (clips nest); outside the clip nothing of them is drawn or hit.
@@ -90,6 +92,8 @@ private:
     };
     // What the list makes of a component, found once per type, not by casts on every frame.
     enum class Role { None, Sprite, Collider, Particles, Canvas, Rect, Clip, Image, Text };
+    // A sprite or particle burst, in the world or, under a drawing canvas, with its elements.
+    void AddWorldDrawing(DrawItem item, int canvas);
     Role RoleOf(const Component& component);
     // By layer and order, keeping tree order among equals.
     void SortByKey(std::vector<DrawItem>& items);

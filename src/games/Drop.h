@@ -1,0 +1,48 @@
+#pragma once
+// A sticker's shadow: lit while its own sticker is held, it takes only that sticker. A correct
+// drop puts the sticker away at home, shows the full character in its place, counts the
+// placement for the puzzle, sparks, plays the correct-drop clip (cutting off the wrong-drop
+// clip the release has just started) and puts the shadow's highlight object away.
+//
+// The highlight is the sprite renderer on the shadow's own object, with the animation
+// controller there unless `highlightAnimator` names another.
+
+#include "platform/animation/Animator.h"
+#include "platform/content/ComponentType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/input/PointerEvents.h"
+
+namespace plimble {
+
+class Drag;
+class SceneObject;
+class SpriteRenderer;
+
+class Drop : public Component, public PointerHandler {
+public:
+    static void Describe(ComponentType::Builder<Drop>& type);
+
+    static constexpr float kHighlightAlpha = 0.64705884f;  // 165 / 255
+
+    Ref<Drag> dragItemRef;
+    Ref<SceneObject> character;
+    Ref<Animator> highlightAnimator;
+
+    [[nodiscard]] unsigned HandledPointerEvents() const override { return kDrop; }
+    void OnDrop(const PointerEvent& event) override;
+
+    void HighlightImage(float alphaValue);
+    void DropComplete();
+
+protected:
+    void OnStart() override;
+    void Step() override;
+
+private:
+    [[nodiscard]] bool IsLit() const;
+
+    Ref<SpriteRenderer> image;
+};
+
+}  // namespace plimble

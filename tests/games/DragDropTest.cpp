@@ -1,0 +1,190 @@
+// Stickers and shadows under a finger: the correct drop, the wrong one and the press without
+// a move with their clips, two fingers, the screen margins, the home column, the sizes while
+// held, the glide home over a long frame, and the shadow's highlight.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "PuzzleRig.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace plimble {
+namespace {
+
+using testing::PuzzleRig;
+
+void ExpectAt(Vector3 actual, Vector3 expected, float within = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, within);
+    EXPECT_NEAR(actual.y, expected.y, within);
+    EXPECT_NEAR(actual.z, expected.z, within);
+}
+
+// Lets the wrong-dropped sticker glide until it rests.
+void Settle(PuzzleRig& rig, int i) {
+    for (int f = 0; f < 600 && rig.StickerDrag(i).IsMoving(); ++f) rig.t.Frame();
+    EXPECT_FALSE(rig.StickerDrag(i).IsMoving());
+}
+
+TEST(DragDrop, AStickerDraggedOntoItsShadowIsPutAwayAndItsCharacterShown) {
+    PuzzleRig rig(3);
+    rig.WaitForSticker(2);
+    rig.DragOnto(0, 0);
+    Drag& sticker = rig.StickerDrag(0);
+    EXPECT_EQ(PuzzleGame::stickerCompleteCounter, 1);
+    EXPECT_FALSE(rig.Sticker(0).ActiveSelf());
+    ExpectAt(rig.Sticker(0).GetTransform().Position(), sticker.defaultPosition);
+    EXPECT_FALSE(sticker.isDropped);
+    EXPECT_FALSE(sticker.isDragged);
+    EXPECT_TRUE(rig.Character(0).ActiveSelf());
+    EXPECT_FALSE(rig.Shadow(0).ActiveSelf()) << "its highlight object, the shadow itself, is put away";
+    EXPECT_NE(rig.t->Find("Spark"), nullptr);
+    EXPECT_EQ(rig.ServiceClip(), "puzzle_correct") << "the correct-drop clip replaces the release's";
+}
+
+TEST(DragDrop, AStickerOnAnotherShadowGlidesHomeWithTheWrongDropClip) {
+    PuzzleRig rig(3);
+    rig.WaitForSticker(2);
+    const Vector3 home = rig.StickerDrag(0).defaultPosition;
+    rig.DragOnto(0, 1);
+    EXPECT_EQ(PuzzleGame::stickerCompleteCounter, 0);
+    EXPECT_EQ(rig.ServiceClip(), "puzzle_wrong");
+    EXPECT_TRUE(rig.Sticker(0).ActiveSelf());
+    EXPECT_TRUE(rig.Shadow(1).ActiveSelf());
+    Settle(rig, 0);
+    ExpectAt(rig.Sticker(0).GetTransform().Position(), home);
+    EXPECT_TRUE(rig.Sticker(0).GetComponent<Collider2D>()->Enabled());
+    EXPECT_EQ(rig.Sticker(0).GetComponent<SpriteRenderer>()->sortingOrder, 1);
+}
+
+TEST(DragDrop, APressWithoutAMoveSelectsThenLetsGoWithTheWrongDropClip) {
+    PuzzleRig rig(3);
+    rig.WaitForSticker(2);
+    rig.t.Frame();
+    SceneObject& sticker = rig.Sticker(0);
+    const Vector3 home = sticker.GetTransform().Position();
+    const Vector2 at = rig.ScreenPoint(sticker);
+    Input& input = rig.t->GetInput();
+    input.SetTouches({Touch{0, at, TouchPhase::Began}});
+    rig.t.Frame();
+    EXPECT_EQ(rig.ServiceClip(), "puzzle_select");
+    EXPECT_TRUE(rig.StickerDrag(0).isDragged);
+    EXPECT_EQ(sticker.GetComponent<SpriteRenderer>()->sortingOrder, 2);
+    ExpectAt(sticker.GetTransform().LocalScale(), {1, 1, 1});
+    rig.t.Frame();
+    EXPECT_TRUE(rig.Shadow(0).GetComponent<SpriteRenderer>()->Enabled()) << "its shadow lights up";
+    EXPECT_FLOAT_EQ(rig.Shadow(0).GetComponent<SpriteRenderer>()->color.a, Drop::kHighlightAlpha);
+
+    input.SetTouches({Touch{0, at, TouchPhase::Ended}});
+    rig.t.Frame();
+    input.SetTouches({});
+    rig.t.Frame();
+    EXPECT_EQ(rig.ServiceClip(), "puzzle_wrong") << "the select clip is cut by the wrong-drop clip";
+    EXPECT_FALSE(rig.StickerDrag(0).isDragged);
+    ExpectAt(sticker.GetTransform().LocalScale(), {0.8f, 0.8f, 1});
+    EXPECT_FALSE(rig.Shadow(0).GetComponent<SpriteRenderer>()->Enabled());
+    Settle(rig, 0);
+    ExpectAt(sticker.GetTransform().Position(), home);
+}
+
+TEST(DragDrop, WithTwoFingersDownTheStickerStopsFollowing) {
+    PuzzleRig rig(3);
+    rig.WaitForSticker(2);
+    rig.t.Frame();
+    const Vector2 from = rig.ScreenPoint(rig.Sticker(0));
+    Input& input = rig.t->GetInput();
+    input.SetTouches({Touch{0, from, TouchPhase::Began}});
+    rig.t.Frame();
+    input.SetTouches({Touch{0, from + Vector2{60, 0}, TouchPhase::Moved}});
+    rig.t.Frame();
+    const Vector3 held = rig.Sticker(0).GetTransform().Position();
+    input.SetTouches({Touch{0, from + Vector2{120, 0}, TouchPhase::Moved}, Touch{1, {900, 300}, TouchPhase::Began}});
+    rig.t.Frame();
+    input.SetTouches({Touch{0, from + Vector2{180, 0}, TouchPhase::Moved}, Touch{1, {900, 300}, TouchPhase::Stationary}});
+    rig.t.Frame();
+    ExpectAt(rig.Sticker(0).GetTransform().Position(), held);
+    input.SetTouches({Touch{0, from + Vector2{240, 0}, TouchPhase::Moved}});
+    rig.t.Frame();
+    EXPECT_GT(rig.Sticker(0).GetTransform().Position().x, held.x + 1) << "it follows again once one finger lifts";
+}
+
+TEST(DragDrop, ThePointerIsHeldInsideTheScreenMargins) {
+    PuzzleRig rig(3);  // 1280 x 720: 60 pixels at the sides, 70 at the bottom, 42 at the top
+    const Drag& sticker = rig.StickerDrag(0);
+    struct Case {
+        Vector2 pointer, held;
+    };
+    const Case cases[] = {
+        {{0, 0}, {60, 70}},        {{1280, 720}, {1220, 678}}, {{-50, 800}, {60, 678}},
+        {{1300, -10}, {1220, 70}}, {{640, 360}, {640, 360}},
+    };
+    for (const Case& c : cases) {
+        PointerEvent event;
+        event.position = c.pointer;
+        const Vector2 held = sticker.ClampToWindow(event);
+        EXPECT_FLOAT_EQ(held.x, c.held.x);
+        EXPECT_FLOAT_EQ(held.y, c.held.y);
+    }
+}
+
+TEST(DragDrop, StickersLeftOrRightOfTheMarginColumnHaveTheirHomeThere) {
+    PuzzleRig rig(3, 1920, 1080);
+    // 1920 div 100 is 19; seven of those is the column at pixel 133. World x 4 is below 133
+    // too, so it goes there as well.
+    const float column = Camera::Main(rig.t.world())->ScreenToWorldPoint({133, 0, 10}).x;
+    EXPECT_FLOAT_EQ(rig.StickerDrag(0).defaultPosition.x, column);
+    SceneObject& right = rig.t->CreateObject("Right");
+    right.GetTransform().SetPosition({4, 2, 0});
+    right.AddComponent<SpriteRenderer>();
+    right.AddComponent<BoxCollider2D>();
+    Drag& drag = right.AddComponent<Drag>();
+    EXPECT_FLOAT_EQ(drag.defaultPosition.x, column);
+    EXPECT_FLOAT_EQ(drag.defaultPosition.y, 2);
+    ExpectAt(right.GetTransform().Position(), drag.defaultPosition);
+}
+
+TEST(DragDrop, AStickerHeldGrowsToItsDragSize) {
+    PuzzleRig rig(3);
+    struct Case {
+        float scale, held;
+    };
+    for (const Case c : {Case{0.8f, 1}, Case{1.5f, 1.8f}, Case{1, 1.2f}}) {
+        rig.Sticker(0).GetTransform().SetLocalScale({c.scale, c.scale, 1});
+        const Vector3 size = rig.StickerDrag(0).SetDragSize();
+        EXPECT_FLOAT_EQ(size.x, c.held);
+        EXPECT_FLOAT_EQ(size.y, c.held);
+        EXPECT_FLOAT_EQ(size.z, 1);
+    }
+}
+
+TEST(DragDrop, ALongFrameCarriesTheGlidingStickerPastHomeBeforeItSettles) {
+    PuzzleRig rig(3);
+    rig.WaitForSticker(2);
+    const Vector3 home = rig.StickerDrag(0).defaultPosition;
+    rig.DragOnto(0, 1);
+    const float away = rig.Sticker(0).GetTransform().Position().x - home.x;
+    ASSERT_GT(away, 1);
+    rig.t.SetFps(4);  // 6 x 0.25: one and a half times the way home in one frame
+    rig.t.Frame();
+    EXPECT_NEAR(rig.Sticker(0).GetTransform().Position().x - home.x, -0.5f * away, 1e-3f);
+    Settle(rig, 0);
+    ExpectAt(rig.Sticker(0).GetTransform().Position(), home);
+}
+
+TEST(DragDrop, AShadowWhoseStickerIsPutAwayNeverLightsUp) {
+    PuzzleRig rig(4);
+    rig.WaitForSticker(2);
+    // Sticker 3 is not out yet: even a stray flag on it lights nothing.
+    rig.StickerDrag(3).isDragged = true;
+    rig.t.RunFrames(3);
+    EXPECT_FALSE(rig.ShadowDrop(3).Object().GetComponent<SpriteRenderer>()->Enabled());
+}
+
+}  // namespace
+}  // namespace plimble

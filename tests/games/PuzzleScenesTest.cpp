@@ -1,0 +1,174 @@
+// Every puzzle scene played as a child would: each sticker dragged onto its own shadow ends
+// with the count complete, balloons rising, things falling and the restart panel up, whose
+// next control leads on; stickers dropped on the wrong shadows all come home uncounted.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runner.h"
+#include "platform/content/Json.h"
+
+namespace plimble {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kDrag = 0.6;          // seconds a finger takes to carry a sticker
+constexpr double kBetweenDrags = 0.9;  // from one drag's start to the next
+constexpr double kGroupOut = 0.5 + 3 * 0.28 + 0.3;  // a group's routine, and a little room
+
+class PuzzleScenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("plimble-puzzles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // A headless run from the home screen to `scene`; returns its log.
+    std::string Run(const std::string& scene, double seconds, const std::string& script,
+                    const std::vector<std::string>& extra = {}) {
+        std::ofstream(Path("input.txt")) << script;
+        std::vector<std::string> args = {"--headless", "--offline", "--seconds", std::to_string(seconds), "--scene", scene,
+                                         "--data-dir", Path("data"), "--input", Path("input.txt"), "--log", Path("run.log")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const int code = RunGame(args);
+        ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << err;
+        return Read(Path("run.log"));
+    }
+
+    struct Puzzle {
+        double live = 0;  // game time the scene went live
+        int characters = 0;
+        std::vector<std::string> stickers, shadows;  // sticker i belongs to shadow i
+        std::string next;                            // nextsceneNo
+    };
+
+    // What the scene holds, from a dump of its first moments.
+    Puzzle Survey(const std::string& scene) {
+        const std::string log = Run(scene, 2, "", {"--dump-state", "1.9:" + Path("survey.json")});
+        Puzzle p;
+        const std::string active = "[engine] scene ";
+        const size_t line = log.find(" " + scene + " active");
+        EXPECT_NE(line, std::string::npos) << log;
+        if (line == std::string::npos) return p;
+        p.live = std::stod(log.substr(log.rfind('\n', line) + 1));
+        const Json dump = Json::parse(Read(Path("survey.json")));
+        std::map<std::string, std::string> stickerOf;
+        const Json* game = nullptr;
+        for (const Json& o : dump["objects"])
+            for (const Json& c : o["components"]) {
+                if (c["type"] == "Drop") stickerOf[o["path"]] = c["fields"]["dragItemRef"];
+                if (c["type"] == "PuzzleGame") game = &c["fields"];
+            }
+        EXPECT_NE(game, nullptr);
+        if (!game) return p;
+        p.characters = static_cast<int>((*game)["characters"].size());
+        p.next = (*game)["nextsceneNo"];
+        for (const Json& shadow : (*game)["shadows"]) {
+            p.shadows.push_back(shadow);
+            p.stickers.push_back(stickerOf[shadow]);
+        }
+        return p;
+    }
+
+    static double FirstGroupOut(const Puzzle& p) { return p.live + 0.5 + 0.38 * p.characters + kGroupOut; }
+
+    static const Json* Object(const Json& dump, const std::string& path) {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    static const Json* Component(const Json& object, const std::string& type) {
+        for (const Json& c : object["components"])
+            if (c["type"] == type) return &c;
+        return nullptr;
+    }
+
+    fs::path dir_;
+};
+
+const char* const kPuzzleScenes[] = {"PuzzlesTwinkle", "PuzzlesSkipToMy", "PuzzlesRow", "PuzzlesTisket", "PuzzlesMary",
+                                     "PuzzlesFarmerDell", "PuzzlesMcDonald", "PuzzlesYankee", "PuzzlesABCSong"};
+
+TEST_F(PuzzleScenes, EachIsSolvedByDraggingEveryStickerOntoItsShadowAndLeadsOn) {
+    for (const char* scene : kPuzzleScenes) {
+        SCOPED_TRACE(scene);
+        const Puzzle p = Survey(scene);
+        const int n = static_cast<int>(p.stickers.size());
+        ASSERT_GE(n, 3);
+        std::ostringstream script;
+        double at = FirstGroupOut(p);
+        for (int i = 0; i < n; ++i) {
+            script << at << " drag @" << p.stickers[static_cast<size_t>(i)] << " @" << p.shadows[static_cast<size_t>(i)]
+                   << " " << kDrag << "\n";
+            at += kBetweenDrags;
+            if ((i + 1) % 3 == 0) at += kGroupOut;
+        }
+        const double reward = at + 3.2;  // the last drop, 0.2 s to the effects and 2.8 s to the panel
+        script << reward + 0.3 << " tap @RestartPanel/NextButton\n";
+        const std::string log =
+            Run(scene, reward + 2.5, script.str(), {"--dump-state", std::to_string(reward) + ":" + Path("reward.json")});
+        const Json dump = Json::parse(Read(Path("reward.json")));
+        EXPECT_EQ(dump["statics"]["PuzzleGame.stickerCompleteCounter"], n);
+        const Json* panel = Object(dump, "RestartPanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE((*panel)["activeInHierarchy"].get<bool>());
+        int balloons = 0, falling = 0;
+        for (const Json& o : dump["objects"]) {
+            if (Component(o, "BalloonTouch") && o["activeInHierarchy"].get<bool>()) ++balloons;
+            if (Component(o, "FallingObjects")) ++falling;
+        }
+        EXPECT_GT(balloons, 0) << "balloons rising";
+        EXPECT_GT(falling, 0) << "things falling";
+        EXPECT_NE(log.find(" " + p.next + " active\n"), std::string::npos) << "the next control leads to " << p.next;
+    }
+}
+
+TEST_F(PuzzleScenes, StickersDroppedOnTheWrongShadowsAllComeHomeUncounted) {
+    for (const char* scene : kPuzzleScenes) {
+        SCOPED_TRACE(scene);
+        const Puzzle p = Survey(scene);
+        ASSERT_GE(p.stickers.size(), 3u);
+        std::ostringstream script;
+        double at = FirstGroupOut(p);
+        for (size_t i = 0; i < 3; ++i) {
+            script << at << " drag @" << p.stickers[i] << " @" << p.shadows[(i + 1) % 3] << " " << kDrag << "\n";
+            at += kBetweenDrags;
+        }
+        const double settled = at + 2;
+        Run(scene, settled + 0.1, script.str(), {"--dump-state", std::to_string(settled) + ":" + Path("wrong.json")});
+        const Json dump = Json::parse(Read(Path("wrong.json")));
+        EXPECT_EQ(dump["statics"]["PuzzleGame.stickerCompleteCounter"], 0);
+        for (size_t i = 0; i < 3; ++i) {
+            const Json* sticker = Object(dump, p.stickers[i]);
+            ASSERT_NE(sticker, nullptr);
+            EXPECT_TRUE((*sticker)["activeSelf"].get<bool>());
+            const Json& home = (*Component(*sticker, "Drag"))["fields"]["defaultPosition"];
+            for (int axis = 0; axis < 2; ++axis)
+                EXPECT_NEAR((*sticker)["position"][axis].get<double>(), home[axis].get<double>(), 1e-3) << p.stickers[i];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plimble
