@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "Game.h"
 #include "InputScriptPlayer.h"
@@ -12,6 +13,9 @@
 #include "platform/core/World.h"
 #include "platform/content/LoadContext.h"
 #include "StateDump.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/input/Input.h"
+#include "platform/services/AdSdk.h"
 #include "platform/services/AppQuit.h"
 #include "platform/services/Services.h"
 
@@ -84,7 +88,11 @@ bool GameRun::RunFrame(double time, float deltaTime) {
         if (!in.errors.empty()) return false;
         in.ApplyTo(world_.GetInput());
     }
-    world_.RunFrame(time, deltaTime);
+    if (StepFullScreenAd(deltaTime)) {
+        WriteDumps(time, false);
+        return true;
+    }
+    world_.RunFrame(time - pausedSeconds_, deltaTime);
     if (!world_.FirstError().empty()) {
         std::fprintf(stderr, "plimble: %s\n", world_.FirstError().c_str());
         return false;
@@ -97,6 +105,24 @@ bool GameRun::RunFrame(double time, float deltaTime) {
         if (targetScene_ >= 0) game::GoToScene(world_, targetScene_);
         if (!options_.sceneFile.empty()) game::GoToSceneFile(world_, options_.sceneFile);
     }
+    return true;
+}
+
+bool GameRun::StepFullScreenAd(float deltaTime) {
+    Services& services = world_.GetServices();
+    const bool isCovered = services.ads && services.ads->FullScreenAd();
+    if (isCovered != isPaused_) {
+        isPaused_ = isCovered;
+        if (services.audio) services.audio->SetPaused(isCovered);
+    }
+    if (!isCovered) return false;
+    const Input& input = world_.GetInput();
+    std::optional<Vector2> tap;
+    for (const Touch& touch : input.Touches())
+        if (touch.phase == TouchPhase::Began) tap = touch.position;
+    if (!tap && input.MouseButtonPressedThisFrame()) tap = input.MousePosition();
+    services.ads->StepFullScreenAd(deltaTime, tap, input.ScreenWidth(), input.ScreenHeight());
+    pausedSeconds_ += deltaTime;
     return true;
 }
 

@@ -3,6 +3,11 @@
 // scene, plays the input script, writes the state dumps, says which screenshots are due,
 // goes to the --scene after the home screen's first frame, and knows when the run is over.
 // The loops own the clock, the live input and the drawing.
+//
+// While the ad SDK has a full-screen ad up, the game is paused as a phone pauses an app under
+// an ad: no game frame runs, the sound is held silent, the touches go to the ad, and the game
+// clock stands still, so that after the ad the game goes on from where it stopped (its time
+// then lags the run's by the time the ad was up).
 
 #include <memory>
 #include <string>
@@ -51,6 +56,8 @@ public:
 
 private:
     void WriteDumps(double time, bool all);
+    // Steps the full-screen ad instead of the game while one is up; true when it did.
+    bool StepFullScreenAd(float deltaTime);
     void WarnLate(const char* what, const TimedFile& file, const char* taken) const;
 
     World& world_;
@@ -60,6 +67,8 @@ private:
     std::vector<TimedFile> screenshots_;  // by time
     int targetScene_ = -1;
     double lastFrameTime_ = 0;  // game seconds
+    double pausedSeconds_ = 0;  // spent under full-screen ads, by which the game clock lags
+    bool isPaused_ = false;
     bool isFirstFrame_ = true;
     bool isWriteFailed_ = false;
 };

@@ -1,5 +1,9 @@
 #include "Game.h"
 
+#include "ads/AdInHouse.h"
+#include "ads/AdInHouseCanvas.h"
+#include "ads/AdmobIntegration.h"
+#include "ads/LoadImage.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "games/BalloonGameDefault.h"
@@ -108,6 +112,12 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<TouchScript>("TouchScript");
     registry.Add<TouchSound>("TouchSound");
     registry.Add<TouchVehicles>("TouchVehicles");
+
+    // Advertising.
+    registry.Add<AdInHouse>("AdInHouse");
+    registry.Add<AdInHouseCanvas>("AdInHouseCanvas");
+    registry.Add<AdmobIntegration>("AdmobIntegration");
+    registry.Add<LoadImage>("LoadImage");
 
     // The puzzles and their balloon reward.
     registry.Add<BalloonGameDefault>("BalloonGameDefault");

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "ads/AdInHouse.h"
+#include "ads/AdmobIntegration.h"
 #include "core/DataHelper.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Instantiate.h"
@@ -46,6 +48,7 @@ void GameManager::Describe(ComponentType::Builder<GameManager>& type) {
         .Field("disableClickOnScreen", &GameManager::disableClickOnScreen, kDumpOnly)
         .Field("gameOpenSound", &GameManager::gameOpenSound, kDumpOnly)
         .Field("closeSound", &GameManager::closeSound)
+        .Field("inhouseAds", &GameManager::inhouseAds)
         .Field("isInHouseAdReady", &GameManager::isInHouseAdReady, kDumpOnly)
         .Field("sceneLoaderPrefab", &GameManager::sceneLoaderPrefab, kRequired)
         .Operation("LoadLevel", &GameManager::LoadLevel)
@@ -67,6 +70,7 @@ void GameManager::OnCreate() {
         preferences.ApplyTo(GetWorld());
         sceneChanged_ = GetWorld().Scenes().OnActiveSceneChanged(
             [this](const SceneInfo&, const SceneInfo&) { changingTo_.reset(); });
+        if (inhouseAds) inhouseAds->ReadTextFile();
     } else {
         // The home screen was loaded again and brought a controller of its own; the first
         // one, with its record, carries on.
@@ -84,6 +88,12 @@ void GameManager::OnStart() {
     LogConsole("data folder: " + GetWorld().GetServices().dataFolder->Path());
     disableClickOnScreen = false;
     gameOpenSound = Object().GetComponent<SoundSource>();
+    admob = Object().GetComponent<AdmobIntegration>();
+}
+
+AdmobIntegration* GameManager::Admob() {
+    if (!admob) admob = Object().GetComponent<AdmobIntegration>();
+    return admob.Get();
 }
 
 bool GameManager::IsChangeUnderWay(const std::string& request) {
@@ -102,6 +112,9 @@ void GameManager::LoadLevel(SceneIndex levelId) {
     if (IsChangeUnderWay("LoadLevel(" + NameOf(levelId) + ")")) return;
     HideBanner();
     level = levelId;
+    const int target = static_cast<int>(levelId);
+    if (target < static_cast<int>(SceneIndex::MenuPuzzles) || target > static_cast<int>(SceneIndex::RhymesYankee))
+        if (AdmobIntegration* ads = Admob()) ads->RequestInterstitial();
     if (!sceneLoaderPrefab) {
         LogError("GameManager has no sceneLoaderPrefab, so it cannot change scene: set one in the scene file",
                  &Object());
@@ -126,14 +139,17 @@ void GameManager::Exit() {
     GetWorld().GetServices().quit->Quit();
 }
 
-// The ad network component is not built yet; without it there is no banner to show.
-void GameManager::ShowBanner() {}
+void GameManager::ShowBanner() {
+    if (AdmobIntegration* ads = Admob()) ads->ShowBanner();
+}
 
-// The ad network component is not built yet; without it there is no banner to hide.
-void GameManager::HideBanner() {}
+void GameManager::HideBanner() {
+    if (AdmobIntegration* ads = Admob()) ads->HideBanner();
+}
 
-// The ad network component is not built yet; without it no interstitial has loaded.
-void GameManager::ShowInterstitial() {}
+void GameManager::ShowInterstitial() {
+    if (AdmobIntegration* ads = Admob()) ads->Showinterstitial();
+}
 
 void GameManager::SaveGameData() { DataHelper::Save(*gameData); }
 

@@ -4,9 +4,9 @@
 // through the loading overlay, goes back home or quits, and holds the templates and sounds
 // that components all over the game share. Others reach it through `instance`.
 //
-// The ad network component and the in-house ad component are not built yet. Until they are,
-// the controller behaves as it does when they are absent: LoadLevel and ShowInterstitial
-// skip their ad steps, ShowBanner and HideBanner do nothing, and creation reads no ad list.
+// The ads are a thin front here: banners and interstitials go to the AdmobIntegration on the
+// controller's own object (without one the ad steps are skipped), and creation has the
+// in-house ad (inhouseAds) read its list file.
 
 #include <memory>
 #include <optional>
@@ -24,6 +24,9 @@
 #include "platform/content/SceneFile.h"
 
 namespace plimble {
+
+class AdInHouse;
+class AdmobIntegration;
 
 class GameManager : public Component {
 public:
@@ -51,20 +54,25 @@ public:
     Ref<SoundSource> gameOpenSound;
     // The button sound that controls, dialogs and popups across the game play.
     Ref<SoundSource> closeSound;
+    // The in-house cross-promotion ad, on this object so that it lives as long.
+    Ref<AdInHouse> inhouseAds;
     // True once the in-house ad's picture is ready to show.
     bool isInHouseAdReady = false;
     // The loading overlay; carries a SceneLoader.
     std::shared_ptr<const Template> sceneLoaderPrefab;
 
-    // Hides the banner, records the target in `level` and drops the loading overlay into the
+    // Hides the banner, records the target in `level`, requests an interstitial on the way to
+    // the home screen, the rhymes menu and every puzzle, and drops the loading overlay into the
     // outgoing scene; the scene changes when the overlay's load finishes. From this call until
     // a new scene is active, a further LoadLevel or Exit is ignored with a log line (two
     // fingers on two buttons in one frame change scene once).
     void LoadLevel(SceneIndex levelId);
     // Back to the home screen from anywhere; on the home screen, saves the record and quits.
     void Exit();
+    // A fresh banner for `level`.
     void ShowBanner();
     void HideBanner();
+    // Shows the interstitial only if it has finished loading.
     void ShowInterstitial();
     void SaveGameData();
     // Shows `message` on the scene's notification panel for a few seconds.
@@ -78,6 +86,10 @@ private:
     Routine StartDisplay(Ref<SceneObject> panel);
     // True, with a log line naming `request`, while a scene change is under way.
     bool IsChangeUnderWay(const std::string& request);
+    // The ad network component on this object, looked up if not yet found.
+    AdmobIntegration* Admob();
+
+    Ref<AdmobIntegration> admob;
 
     std::optional<SceneIndex> changingTo_;  // from LoadLevel until a new scene is active
     Subscription sceneChanged_;

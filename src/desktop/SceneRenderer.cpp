@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "desktop/ScreenNotice.h"
 #include "platform/core/Transform.h"
@@ -10,7 +11,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Services.h"
-#include "platform/services/SimulatedAdSdk.h"
+#include "platform/services/AdSdk.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -36,6 +37,15 @@ constexpr float kBannerLabelShare = 0.45f;  // of the banner's height
 constexpr Color kBannerFill{0.93f, 0.93f, 0.93f, 1};
 constexpr Color kBannerBorder{0.55f, 0.55f, 0.55f, 1};
 constexpr Color kBannerInk{0.35f, 0.35f, 0.35f, 1};
+// The test interstitial: a plain full-screen card, plainly a test ad, over the paused game.
+constexpr Color kInterstitialFill{0.97f, 0.97f, 0.97f, 1};
+constexpr Color kInterstitialInk{0.25f, 0.25f, 0.25f, 1};
+constexpr Color kBadgeFill{1.0f, 0.8f, 0.2f, 1};
+constexpr Color kBadgeInk{0.2f, 0.16f, 0.05f, 1};
+constexpr Color kCloseFill{0.2f, 0.2f, 0.2f, 0.85f};
+constexpr Color kCloseInk{1, 1, 1, 1};
+constexpr float kHeadlineFontShare = 0.075f;  // of the screen's height
+constexpr float kLabelFontShare = 0.5f;      // of the badge's and the close control's height
 
 constexpr float kReferenceHeight = 720;     // pixels the notice is sized for
 constexpr float kNoticeFontPixels = 26;     // at the reference height
@@ -91,6 +101,7 @@ void SceneRenderer::Draw(World& world, ScreenNotice* notice) {
     DrawItems(camera);
 
     DrawBanners(world);
+    DrawFullScreenAd(world);
     if (notice)
         if (auto text = notice->TextAt(world.Time())) DrawNotice(*text);
 
@@ -268,26 +279,46 @@ void SceneRenderer::DrawText(const Text& text, const SDL_FRect& box, float scale
 }
 
 void SceneRenderer::DrawBanners(World& world) {
-    const auto* ads = dynamic_cast<const SimulatedAdSdk*>(world.GetServices().ads.get());
+    const AdSdk* ads = world.GetServices().ads.get();
     if (!ads) return;
     const float dp = static_cast<float>(height_) / kScreenHeightDp;  // pixels per dp
-    for (const auto& banner : ads->VisibleBanners()) {
-        if (!banner->IsLoaded()) continue;
+    for (const BannerOnScreen& banner : ads->BannersOnScreen()) {
         float w = 0, h = 0;
-        if (banner->Size() == BannerSize::Standard) {
+        if (banner.size == BannerSize::Standard) {
             w = kStandardBannerWidthDp * dp;
             h = kStandardBannerHeightDp * dp;
         } else {
             w = static_cast<float>(width_);
             h = kSmartBannerHeightDp * dp;
         }
-        const float y = banner->Edge() == ScreenEdge::Top ? 0 : static_cast<float>(height_) - h;
+        const float y = banner.edge == ScreenEdge::Top ? 0 : static_cast<float>(height_) - h;
         const SDL_FRect box{(static_cast<float>(width_) - w) / 2, y, w, h};
-        const std::string label = std::string("Ad: ") + BannerSizeName(banner->Size()) + " banner";
+        const std::string label = std::string("Test Ad: ") + BannerSizeName(banner.size) + " banner";
         DrawLabelledBox(box, kBannerFill, kBannerBorder, label, kBannerInk, static_cast<int>(std::lround(h * kBannerLabelShare)),
                         static_cast<int>(w));
         ++stats_.banners;
     }
+}
+
+void SceneRenderer::DrawFullScreenAd(World& world) {
+    const AdSdk* ads = world.GetServices().ads.get();
+    const std::optional<FullScreenAdOnScreen> ad = ads ? ads->FullScreenAd() : std::nullopt;
+    if (!ad) return;
+    const FullScreenAdLayout layout = LayOutFullScreenAd(width_, height_);
+    const SDL_FRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    const std::string headline = ad->isTestAd ? "Test Ad\nThis is a test interstitial ad" : "Interstitial ad";
+    DrawLabelledBox(screen, kInterstitialFill, kInterstitialFill, headline, kInterstitialInk,
+                    static_cast<int>(std::lround(static_cast<float>(height_) * kHeadlineFontShare)),
+                    static_cast<int>(layout.headline.width));
+    if (ad->isTestAd) {
+        const SDL_FRect badge = ToTarget(layout.badge, height_);
+        DrawLabelledBox(badge, kBadgeFill, kBadgeInk, "Test Ad", kBadgeInk,
+                        static_cast<int>(std::lround(badge.h * kLabelFontShare)), static_cast<int>(badge.w));
+    }
+    const SDL_FRect close = ToTarget(layout.closeButton, height_);
+    DrawLabelledBox(close, kCloseFill, kCloseFill, "X", kCloseInk, static_cast<int>(std::lround(close.h * kLabelFontShare)),
+                    static_cast<int>(close.w));
+    ++stats_.interstitials;
 }
 
 void SceneRenderer::DrawNotice(const std::string& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // Draws what the player sees of a World on an SDL renderer: the frame's draw list back to
 // front (the world's sprites and particle bursts through the main camera, then the UI; see
-// DrawList.h, whose order the touches follow too), each item cut to its clip; then the
-// placeholder of a shown ad banner and the on-screen notice. The same code draws the window
+// DrawList.h, whose order the touches follow too), each item cut to its clip; then what the ad
+// SDK has on screen (placeholder banners, a full-screen test interstitial over everything) and
+// the on-screen notice. The same code draws the window
 // and the screenshots. Lent as the World's picture preparer (Pictures()), it decodes the
 // pictures of a scene being loaded before the scene is drawn.
 //
@@ -40,6 +41,7 @@ struct DrawStats {
     int particles = 0;
     int uiElements = 0;  // images and texts
     int banners = 0;
+    int interstitials = 0;  // full-screen ads
 };
 
 // A point of the target in SDL's pixels: origin at the top left.
@@ -73,6 +75,7 @@ private:
     void DrawImage(const Image& image, const SDL_FRect& box);
     void DrawText(const Text& text, const SDL_FRect& box, float scale);
     void DrawBanners(World& world);
+    void DrawFullScreenAd(World& world);
     void DrawNotice(const std::string& text);
     // A filled box with a label in its middle (banner placeholders, the notice).
     void DrawLabelledBox(const SDL_FRect& box, Color fill, Color border, const std::string& label, Color ink, int pixelSize,

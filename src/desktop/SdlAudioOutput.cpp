@@ -250,4 +250,11 @@ void SdlAudioOutput::Trim(const Sound& keep) {
     }
 }
 
+void SdlAudioOutput::SetPaused(bool isPaused) {
+    if (!hasDevice_) return;
+    // A paused channel still counts as playing, so no voice is handed out again meanwhile.
+    if (isPaused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 }  // namespace plimble

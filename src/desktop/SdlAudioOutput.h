@@ -48,6 +48,7 @@ public:
     void SetVolume(int voice, float volume) override;
     void Prepare(const AudioClip& clip) override;
     [[nodiscard]] bool IsPrepared(const AudioClip& clip) const override;
+    void SetPaused(bool isPaused) override;
 
     // False when the device could not be opened and the output is silent.
     [[nodiscard]] bool HasDevice() const { return hasDevice_; }

@@ -1,5 +1,6 @@
 #include "menus/PressandHold.h"
 
+#include "ads/AdInHouse.h"
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
 #include "menus/SceneManagerHome.h"
@@ -24,6 +25,8 @@ enum ButtonId : int {
     kMoreApps = 7,
     kVideo = 8,
     kSocialPage = 9,
+    kInHouseAdNever = 10,
+    kInHouseAdOpen = 11,
     kMenuPuzzles = 12,
     kMenuRhymes = 13,
 };
@@ -98,6 +101,8 @@ void PressandHold::Perform() {
         case kMoreApps: if (home) home->MoreAppsButtonClick(); break;
         case kVideo: if (home) home->ShowYoutube(); break;
         case kSocialPage: if (home) home->FacebookClick(); break;
+        case kInHouseAdNever: if (game && game->inhouseAds) game->inhouseAds->InHouseNeverClick(); break;
+        case kInHouseAdOpen: if (game && game->inhouseAds) game->inhouseAds->InHouseAdClick(); break;
         case kMenuPuzzles: if (game) game->LoadLevel(SceneIndex::MenuPuzzles); break;
         case kMenuRhymes: if (game) game->LoadLevel(SceneIndex::MenuRhymes); break;
         default: break;

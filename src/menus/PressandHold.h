@@ -4,8 +4,7 @@
 // seconds to one; letting go or sliding off stops the count, and the text goes two seconds
 // after the press whatever happens. A parent who turned the exit lock off (the record's
 // isChildLockOff) leaves with the exit control (id 0) on a plain press.
-//
-// The in-house ad is not built yet: its ids, 10 and 11, hold like the others and do nothing.
+// Ids 10 and 11 dismiss and open the in-house ad.
 
 #include <string>
 

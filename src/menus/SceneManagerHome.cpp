@@ -1,5 +1,6 @@
 #include "menus/SceneManagerHome.h"
 
+#include "ads/AdInHouse.h"
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
 #include "games/SceneManagerPuzzle.h"
@@ -67,10 +68,23 @@ void SceneManagerHome::OnStart() {
         return;
     }
     SetClicksDisabled(false);
-    if (IsRateUsDue()) ShowRateUsCanvas();
+    const bool isRateUsShown = IsRateUsDue();
+    if (isRateUsShown) ShowRateUsCanvas();
     CountLaunch();
     ShowRateButton();
+    if (!isRateUsShown) ShowInHouseAdIfDue();
     DestroyOnHomeScreen();
+}
+
+// Every second start of the home screen in a launch, for an ad not yet done whose picture
+// has arrived.
+void SceneManagerHome::ShowInHouseAdIfDue() {
+    GameManager& game = *GameManager::instance;
+    AdInHouse* ads = game.inhouseAds.Get();
+    if (game.gameData->isInHouseAdClicked || !game.isInHouseAdReady || !ads || !ads->adImage ||
+        GameManager::gameLoadTimes % 2 != 0)
+        return;
+    ads->ShowInHouseAdCanvas();
 }
 
 void SceneManagerHome::DestroyOnHomeScreen() {

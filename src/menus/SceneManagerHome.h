@@ -6,9 +6,9 @@
 // hold is complete, and opens and closes the more-apps canvas, the settings panel and the
 // rate-us dialog. Others reach it through `instance`.
 //
-// Each start also removes the puzzle scene service left over from earlier puzzle scenes, so
-// the next puzzle scene brings its own. The in-house ad is not built yet; until it is, the
-// start does not show it.
+// On every second start of the home screen in a launch it shows the in-house ad, when no
+// rating was asked for and the ad's picture is ready. Each start also removes the puzzle scene
+// service left over from earlier puzzle scenes, so the next puzzle scene brings its own.
 
 #include <memory>
 #include <string>
@@ -67,6 +67,7 @@ private:
     // user qualifies at all.
     bool IsRateUsDue();
     void CountLaunch();
+    void ShowInHouseAdIfDue();
     void DestroyOnHomeScreen();
     // Hands `address` to the system unless it is not one the game opens (IsOpenableAddress).
     OpenResult TryOpen(const std::string& address);

@@ -22,7 +22,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
+#include "platform/content/Assets.h"
 #include "platform/content/Json.h"
+#include "platform/content/SceneFile.h"
 #include "platform/services/AppQuit.h"
 #include "platform/services/DataFolder.h"
 #include "testing/FakeAdSdk.h"
@@ -171,7 +173,10 @@ TEST_F(GameManagerTest, WithoutAnAdComponentTheAdStepsAreSkipped) {
     auto ads = std::make_unique<FakeAdSdk>();
     const FakeAdSdk& sdk = *ads;
     t->GetServices().ads = std::move(ads);
-    GameManager& controller = StartHome();
+    // A controller alone on its object, as the home scene's has the ad component beside it.
+    GameManager& controller = t->CreateObject("GameManager").AddComponent<GameManager>();
+    controller.sceneLoaderPrefab = t->GetServices().assets->Get<Template>("SceneLoaderPrefab");
+    t.Frame();
 
     controller.ShowBanner();
     controller.HideBanner();
@@ -383,9 +388,11 @@ TEST_F(GameManagerRunTest, TheWaysBackNeedATwoSecondHold) {
         ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();
         ASSERT_EQ(code, 0) << err;
+        // The scene changes; the ads' lines are not this test's.
         std::vector<std::string> lines;
         std::istringstream log(Read(Path("run.log")));
-        for (std::string line; std::getline(log, line);) lines.push_back(line);
+        for (std::string line; std::getline(log, line);)
+            if (line.find(" [engine] ") != std::string::npos) lines.push_back(line);
         ASSERT_EQ(lines.size(), 3u) << Read(Path("run.log"));
         EXPECT_TRUE(lines[2].ends_with(c.backTo)) << lines[2];
         EXPECT_GE(std::stod(lines[2]), 4.0) << "not before the hold was complete";
@@ -464,7 +471,10 @@ TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
 
         std::vector<std::string> lines;
         std::istringstream log(Read(Path("run.log")));
-        for (std::string line; std::getline(log, line);) lines.push_back(line.substr(line.find(' ') + 1));
+        for (std::string line; std::getline(log, line);) {
+            const std::string message = line.substr(line.find(' ') + 1);
+            if (message.starts_with("[engine] ") || message.starts_with("GameManager.")) lines.push_back(message);
+        }
         EXPECT_EQ(lines, (std::vector<std::string>{
                              "[engine] scene 0 MainScene active",
                              std::string("GameManager.") + c.ignored + " ignored: the change to MenuRhymes is under way",

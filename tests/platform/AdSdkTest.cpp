@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ protected:
         t->GetLog().ClearLines();
     }
     void Install(float fillRate) {
-        auto owned = std::make_unique<SimulatedAdSdk>(SimulatedAdSdkDef{1.5f, fillRate, true}, t->GetRandom());
+        SimulatedAdSdkDef def;
+        def.fillRate = fillRate;
+        auto owned = std::make_unique<SimulatedAdSdk>(def, t->GetRandom());
         sdk = owned.get();
         t->GetServices().ads = std::move(owned);
     }
@@ -187,7 +190,7 @@ TEST_F(AdsSimulated, DroppedAdNeverReportsItsLoad) {
     EXPECT_THAT(sdk->Interstitials(), IsEmpty());
 }
 
-TEST_F(AdsSimulated, InitialisationReportsOneReadyAdapterAtTheNextPoll) {
+TEST_F(AdsSimulated, InitialisationReportsItsAdapterAndTheMediationOnesAtTheNextPoll) {
     InitializationStatus reported;
     int calls = 0;
     sdk->Initialize([&](const InitializationStatus& status) {
@@ -198,21 +201,27 @@ TEST_F(AdsSimulated, InitialisationReportsOneReadyAdapterAtTheNextPoll) {
     EXPECT_EQ(calls, 0);
     t.RunFrames(3);
     EXPECT_EQ(calls, 1);
-    ASSERT_EQ(reported.size(), 1u);
+    ASSERT_EQ(reported.size(), 2u);
     EXPECT_EQ(reported[0].adapterClassName, SimulatedAdSdk::kAdapterName);
     EXPECT_EQ(reported[0].state, AdapterState::Ready);
+    EXPECT_EQ(reported[1].adapterClassName, "SecondNetworkAdapter");
+    EXPECT_EQ(reported[1].state, AdapterState::Ready);
     EXPECT_THAT(sdk->MediationAdapters(), ElementsAre("SecondNetworkAdapter"));
 }
 
 TEST(AdsSimulatedDef, ReadsTheSettingsAndRejectsValuesOutOfRange) {
-    Settings settings(Json{{"adsSimulatedLoadSeconds", 0.5}, {"adsSimulatedFillRate", 0.25}, {"adsChildDirected", false}});
+    Settings settings(Json{{"adsSimulatedLoadSeconds", 0.5}, {"adsSimulatedFillRate", 0.25},
+                           {"adsSimulatedInterstitialSeconds", 2.0},
+                           {"adsSimulatedAdapterReady", {{"Second", false}}}});
     SimulatedAdSdkDef def = SimulatedAdSdkDef::FromSettings(settings);
     EXPECT_FLOAT_EQ(def.loadSeconds, 0.5f);
     EXPECT_FLOAT_EQ(def.fillRate, 0.25f);
-    EXPECT_FALSE(def.isChildDirected);
+    EXPECT_FLOAT_EQ(def.interstitialSeconds, 2.0f);
+    EXPECT_EQ(def.adapterReady, (std::map<std::string, bool>{{"Second", false}}));
 
     for (auto [key, value] : {std::pair{"adsSimulatedFillRate", 1.5}, std::pair{"adsSimulatedFillRate", -0.1},
-                              std::pair{"adsSimulatedLoadSeconds", -1.0}}) {
+                              std::pair{"adsSimulatedLoadSeconds", -1.0},
+                              std::pair{"adsSimulatedInterstitialSeconds", -1.0}}) {
         SCOPED_TRACE(key);
         Settings bad = settings;
         bad.Set(key, value);

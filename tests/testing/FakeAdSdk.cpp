@@ -23,7 +23,10 @@ FakeBannerView::FakeBannerView(std::shared_ptr<AdCallLog> calls, int number, std
     load_.Record("create " + unitId_ + " " + BannerSizeName(size_) + " " + ScreenEdgeName(edge_));
 }
 
-void FakeBannerView::LoadAd(const AdRequest&) { load_.Begin(); }
+void FakeBannerView::LoadAd(const AdRequest& request) {
+    lastRequest_ = request;
+    load_.Begin();
+}
 
 void FakeBannerView::Show() {
     load_.Record("show");
@@ -45,7 +48,10 @@ FakeInterstitialAd::FakeInterstitialAd(std::shared_ptr<AdCallLog> calls, int num
     load_.Record("create " + unitId_);
 }
 
-void FakeInterstitialAd::LoadAd(const AdRequest&) { load_.Begin(); }
+void FakeInterstitialAd::LoadAd(const AdRequest& request) {
+    lastRequest_ = request;
+    load_.Begin();
+}
 
 void FakeInterstitialAd::Show() {
     load_.Record("show");

@@ -54,9 +54,12 @@ public:
     [[nodiscard]] bool IsVisible() const { return isVisible_; }
     [[nodiscard]] bool IsLoaded() const { return load_.IsLoaded(); }
     [[nodiscard]] bool IsLoadPending() const { return load_.IsPending(); }
+    // What the last LoadAd asked for.
+    [[nodiscard]] const AdRequest& LastRequest() const { return lastRequest_; }
 
 private:
     FakeLoad load_;
+    AdRequest lastRequest_;
     std::string unitId_;
     BannerSize size_;
     ScreenEdge edge_;
@@ -77,9 +80,11 @@ public:
 
     [[nodiscard]] const std::string& UnitId() const { return unitId_; }
     [[nodiscard]] bool IsLoadPending() const { return load_.IsPending(); }
+    [[nodiscard]] const AdRequest& LastRequest() const { return lastRequest_; }
 
 private:
     FakeLoad load_;
+    AdRequest lastRequest_;
     std::string unitId_;
 };
 

@@ -28,6 +28,9 @@ public:
     virtual void Prepare(const AudioClip& /*clip*/) {}
     // True when a Play of `clip` now would start at once.
     [[nodiscard]] virtual bool IsPrepared(const AudioClip& /*clip*/) const { return true; }
+    // Holds every voice where it is, silent (the app paused under a full-screen ad, as a phone
+    // pauses it), or lets them go on from there; the game clock is held meanwhile too.
+    virtual void SetPaused(bool /*isPaused*/) {}
 };
 
 class SilentAudioOutput final : public AudioOutput {

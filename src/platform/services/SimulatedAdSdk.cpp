@@ -18,17 +18,32 @@ SimulatedAdSdkDef SimulatedAdSdkDef::FromSettings(const Settings& settings) {
     SimulatedAdSdkDef def;
     def.loadSeconds = settings.GetFloat("adsSimulatedLoadSeconds");
     def.fillRate = settings.GetFloat("adsSimulatedFillRate");
-    def.isChildDirected = settings.GetBool("adsChildDirected");
-    if (!std::isfinite(def.loadSeconds) || def.loadSeconds < 0)
-        throw SettingsError("settings: adsSimulatedLoadSeconds must be 0 or more seconds, not " +
-                            settings.Shown("adsSimulatedLoadSeconds"));
+    if (settings.Has("adsSimulatedInterstitialSeconds"))
+        def.interstitialSeconds = settings.GetFloat("adsSimulatedInterstitialSeconds");
+    if (settings.Has("adsSimulatedAdapterReady")) {
+        const Json& ready = settings.Values().at("adsSimulatedAdapterReady");
+        if (!ready.is_object()) throw SettingsError("settings: adsSimulatedAdapterReady must be an object of adapter names");
+        for (const auto& [name, value] : ready.items()) {
+            if (!value.is_boolean())
+                throw SettingsError("settings: adsSimulatedAdapterReady." + name + " must be true or false");
+            def.adapterReady[name] = value.get<bool>();
+        }
+    }
+    auto checkSeconds = [&settings](const char* key, float seconds) {
+        if (!std::isfinite(seconds) || seconds < 0)
+            throw SettingsError(std::string("settings: ") + key + " must be 0 or more seconds, not " + settings.Shown(key));
+    };
+    checkSeconds("adsSimulatedLoadSeconds", def.loadSeconds);
+    if (settings.Has("adsSimulatedInterstitialSeconds"))
+        checkSeconds("adsSimulatedInterstitialSeconds", def.interstitialSeconds);
     if (!(def.fillRate >= 0 && def.fillRate <= 1))
         throw SettingsError("settings: adsSimulatedFillRate must be between 0 and 1, not " +
                             settings.Shown("adsSimulatedFillRate"));
     return def;
 }
 
-void SimulatedBannerView::LoadAd(const AdRequest&) {
+void SimulatedBannerView::LoadAd(const AdRequest& request) {
+    isChildDirected_ = request.tagForChildDirectedTreatment;
     isLoaded_ = false;
     load_ = {true, GameClockNow()};
 }
@@ -45,7 +60,8 @@ void SimulatedBannerView::Hide() {
     LogLine("[ads] banner hidden");
 }
 
-void SimulatedInterstitialAd::LoadAd(const AdRequest&) {
+void SimulatedInterstitialAd::LoadAd(const AdRequest& request) {
+    isChildDirected_ = request.tagForChildDirectedTreatment;
     isLoaded_ = false;
     load_ = {true, GameClockNow()};
 }
@@ -53,6 +69,8 @@ void SimulatedInterstitialAd::LoadAd(const AdRequest&) {
 void SimulatedInterstitialAd::Show() {
     if (!isLoaded_) return;
     isLoaded_ = false;
+    isOnScreen_ = true;
+    onScreenSeconds_ = 0;
     ++timesShown_;
     LogLine("[ads] interstitial shown");
 }
@@ -97,14 +115,52 @@ void SimulatedAdSdk::Poll() {
         interstitial->isLoaded_ = isFilled;
         if (!isFilled) failures.push_back([interstitial] { interstitial->ReportFailedToLoad({kNoFill}); });
     }
-    const InitializationStatus status{{kAdapterName, AdapterState::Ready}};
+    InitializationStatus status;
+    auto stateOf = [this](const std::string& name) {
+        const auto it = def_.adapterReady.find(name);
+        return it == def_.adapterReady.end() || it->second ? AdapterState::Ready : AdapterState::NotReady;
+    };
+    if (!initializations_.empty()) {
+        status.push_back({kAdapterName, stateOf(kAdapterName)});
+        for (const std::string& adapter : adapters_) status.push_back({adapter, stateOf(adapter)});
+    }
     for (const auto& handler : std::exchange(initializations_, {})) handler(status);
     for (const auto& report : failures) report();
     failures.clear();  // its copies of the handles would keep every failed ad alive
 
     // The SDK's own handle is the last one: nobody can show, hide or hear from the ad again.
     std::erase_if(banners_, [](const auto& b) { return b.use_count() == 1 && !b->isVisible_; });
-    std::erase_if(interstitials_, [](const auto& i) { return i.use_count() == 1; });
+    std::erase_if(interstitials_, [](const auto& i) { return i.use_count() == 1 && !i->isOnScreen_; });
+}
+
+std::vector<BannerOnScreen> SimulatedAdSdk::BannersOnScreen() const {
+    std::vector<BannerOnScreen> shown;
+    for (const auto& banner : banners_)
+        if (banner->isVisible_ && banner->isLoaded_) shown.push_back({banner->size_, banner->edge_});
+    return shown;
+}
+
+SimulatedInterstitialAd* SimulatedAdSdk::OnScreen() const {
+    for (const auto& interstitial : interstitials_)
+        if (interstitial->isOnScreen_) return interstitial.get();
+    return nullptr;
+}
+
+std::optional<FullScreenAdOnScreen> SimulatedAdSdk::FullScreenAd() const {
+    if (const SimulatedInterstitialAd* shown = OnScreen()) return FullScreenAdOnScreen{shown->unitId_, true};
+    return std::nullopt;
+}
+
+void SimulatedAdSdk::StepFullScreenAd(float seconds, std::optional<Vector2> tap, int width, int height) {
+    SimulatedInterstitialAd* shown = OnScreen();
+    if (!shown) return;
+    shown->onScreenSeconds_ += seconds;
+    const bool isClosedByTap = tap && LayOutFullScreenAd(width, height).closeButton.Contains(*tap);
+    const bool isViewerDone = def_.interstitialSeconds > 0 &&
+                              shown->onScreenSeconds_ + kWaitTolerance >= def_.interstitialSeconds;
+    if (!isClosedByTap && !isViewerDone) return;
+    shown->isOnScreen_ = false;
+    LogLine("[ads] interstitial closed");
 }
 
 std::vector<std::shared_ptr<SimulatedBannerView>> SimulatedAdSdk::VisibleBanners() const {

@@ -1,10 +1,17 @@
 #pragma once
-// The ad SDK of desktop and headless runs: no network, a load takes a fixed time of game
-// clock and is filled by a seeded draw, and what appears on or leaves the screen is written to
-// the log: "[ads] banner shown smart bottom", "[ads] banner hidden", "[ads] interstitial shown"
-// (showing a banner already shown, or hiding one already hidden, writes nothing).
-// Its state stays readable, so the desktop front end can draw a placeholder banner.
+// The ad SDK of desktop and headless runs, behaving as a real one does in test mode: no
+// network, a load takes a fixed time of game clock and is filled by a seeded draw, and what
+// appears on or leaves the screen is written to the log: "[ads] banner shown smart bottom",
+// "[ads] banner hidden", "[ads] interstitial shown", "[ads] interstitial closed" (showing a
+// banner already shown, or hiding one already hidden, writes nothing).
+//
+// A shown interstitial covers the screen as a labelled test ad with a close control and
+// pauses the game until it is closed: by a tap on the control, or by the simulated viewer
+// after `interstitialSeconds` of real time, so that a headless run without touches goes on.
+// Initialisation reports its own adapter and each mediation adapter, ready unless the settings
+// say otherwise.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,12 +25,14 @@ class Random;
 class Settings;
 
 struct SimulatedAdSdkDef {
-    float loadSeconds = 1.5f;      // game seconds from LoadAd to its result
-    float fillRate = 1.0f;         // share of loads that get an ad, 0..1
-    bool isChildDirected = true;   // every simulated request is tagged child-directed
+    float loadSeconds = 1.5f;          // game seconds from LoadAd to its result
+    float fillRate = 1.0f;             // share of loads that get an ad, 0..1
+    float interstitialSeconds = 5.0f;  // the viewer closes a shown interstitial after this; 0: never
+    std::map<std::string, bool> adapterReady;  // by adapter name; one not named is ready
 
-    // From adsSimulatedLoadSeconds, adsSimulatedFillRate and adsChildDirected; throws
-    // SettingsError for a negative load time or a fill rate outside 0..1.
+    // From adsSimulatedLoadSeconds, adsSimulatedFillRate, adsSimulatedInterstitialSeconds and
+    // adsSimulatedAdapterReady; throws SettingsError for a negative time or a fill rate
+    // outside 0..1.
     static SimulatedAdSdkDef FromSettings(const Settings& settings);
 };
 
@@ -49,9 +58,12 @@ public:
     [[nodiscard]] bool IsVisible() const { return isVisible_; }
     [[nodiscard]] bool IsLoaded() const { return isLoaded_; }
     [[nodiscard]] bool IsLoadPending() const { return load_.isPending; }
+    // Whether the last load asked for child-directed ads.
+    [[nodiscard]] bool IsChildDirected() const { return isChildDirected_; }
 
 private:
     friend class SimulatedAdSdk;
+    bool isChildDirected_ = false;
     std::string unitId_;
     BannerSize size_;
     ScreenEdge edge_;
@@ -72,11 +84,17 @@ public:
     [[nodiscard]] const std::string& UnitId() const { return unitId_; }
     [[nodiscard]] int TimesShown() const { return timesShown_; }
     [[nodiscard]] bool IsLoadPending() const { return load_.isPending; }
+    [[nodiscard]] bool IsChildDirected() const { return isChildDirected_; }
+    // Shown and not closed yet: it covers the screen.
+    [[nodiscard]] bool IsOnScreen() const { return isOnScreen_; }
 
 private:
     friend class SimulatedAdSdk;
     std::string unitId_;
     bool isLoaded_ = false;
+    bool isChildDirected_ = false;
+    bool isOnScreen_ = false;
+    float onScreenSeconds_ = 0;  // real time it has covered the screen
     int timesShown_ = 0;
     SimulatedLoad load_;
 };
@@ -96,6 +114,11 @@ public:
     // Settles every load whose time is up, then drops the ads that nobody else holds and
     // that are not on screen (their pending loads end without a result).
     void Poll() override;
+    [[nodiscard]] std::vector<BannerOnScreen> BannersOnScreen() const override;
+    [[nodiscard]] std::optional<FullScreenAdOnScreen> FullScreenAd() const override;
+    // Closes the interstitial on a tap on its close control or once the viewer's time is up;
+    // a tap anywhere else does nothing (the test ad opens no page).
+    void StepFullScreenAd(float seconds, std::optional<Vector2> tap, int width, int height) override;
 
     [[nodiscard]] const SimulatedAdSdkDef& Def() const { return def_; }
     [[nodiscard]] const std::vector<std::string>& MediationAdapters() const { return adapters_; }
@@ -109,6 +132,7 @@ public:
 private:
     // Settles `load` if its time is up: true when it was due, with the fill draw's verdict.
     bool Settle(SimulatedLoad& load, double now, bool& isFilled);
+    [[nodiscard]] SimulatedInterstitialAd* OnScreen() const;
 
     SimulatedAdSdkDef def_;
     Random& random_;

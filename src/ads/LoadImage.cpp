@@ -1,0 +1,102 @@
+#include "ads/LoadImage.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <system_error>
+
+#include "ads/AdInHouse.h"
+#include "ads/PictureName.h"
+#include "core/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/DurableFile.h"
+#include "platform/services/Services.h"
+#include "platform/services/WebClient.h"
+
+namespace plimble {
+
+namespace fs = std::filesystem;
+
+namespace {
+void SetReady(bool isReady) {
+    if (GameManager::instance) GameManager::instance->isInHouseAdReady = isReady;
+}
+}  // namespace
+
+Ref<LoadImage> LoadImage::loadImageObject;
+
+void LoadImage::Describe(ComponentType::Builder<LoadImage>& type) {
+    type.Field("adinHouseObj", &LoadImage::adinHouseObj, kDumpOnly);
+}
+
+void LoadImage::OnStart() { loadImageObject = this; }
+
+void LoadImage::LoadSpriteToObject(const std::string& newURL, AdInHouse& adinHouse) {
+    if (!loadImageObject) {
+        SceneObject& holder = adinHouse.GetWorld().CreateObject(kObjectName);
+        loadImageObject = &holder.AddComponent<LoadImage>();
+    }
+    loadImageObject->LoadSpriteImage(newURL, adinHouse);
+}
+
+void LoadImage::LoadSpriteImage(const std::string& newURL, AdInHouse& adinHouse) {
+    if (newURL.empty()) return;
+    // Under the ad's object, the loader lives as long as it (the app controller's, for good).
+    Object().SetParent(&adinHouse.Object());
+    adinHouseObj = &adinHouse;
+    StartRoutine("GetTexture", GetTexture(newURL));
+}
+
+Routine LoadImage::GetTexture(std::string newURL) {
+    Services& services = GetWorld().GetServices();
+    const std::string name(LastSegment(newURL));
+    if (const std::string problem = PictureNameProblem(name); !problem.empty()) {
+        LogLine("Picture not cached, its name is refused (" + problem + "): " + newURL);
+        SetReady(false);
+        co_return;
+    }
+    const std::string localPath = services.dataFolder->Path() + "/" + name;
+    std::string address = newURL;
+    bool isFoundLocally = false;
+    std::error_code ec;
+    if (fs::is_regular_file(localPath, ec)) {
+        address = "file://" + localPath;
+        LogLine("Image found on local path :: " + address);
+        isFoundLocally = true;
+    }
+
+    std::shared_ptr<WebRequest> request = services.web->Get(address, WebRequestKind::Picture);
+    co_await *request;
+    if (request->NetworkError()) {
+        LogLine(request->Error());
+        SetReady(false);
+        co_return;
+    }
+    if (std::shared_ptr<const Texture> picture = request->Picture()) {
+        if (!isFoundLocally) {
+            const std::string& bytes = request->Bytes();
+            try {
+                DurableFile::RemoveLeftovers(localPath);
+                DurableFile::Replace(localPath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            } catch (const DurableFileError& e) {
+                // The picture is still shown this launch; the next one downloads it again.
+                LogLine(std::string("Picture not cached: ") + e.what());
+            }
+        }
+        if (adinHouseObj) adinHouseObj->adImage = std::move(picture);
+    } else {
+        LogLine(request->Error());
+        if (isFoundLocally) {
+            // Left there it would fail on every launch; gone, the next launch fetches it again.
+            fs::remove(localPath, ec);
+            LogLine("Cached picture removed, it no longer decodes: " + localPath);
+        }
+    }
+    SetReady(true);
+    GetWorld().Destroy(Object());
+}
+
+}  // namespace plimble
