@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "ads/AdsRig.h"
 #include "games/SceneManagerPuzzle.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundSource.h"
@@ -69,6 +70,25 @@ TEST(PuzzleService, EveryLaterSceneChangeTakesTheHintHandAway) {
     t->Scenes().LoadNow(0);
     t.Frame();
     EXPECT_TRUE(t.world().FirstError().empty()) << t.world().FirstError();
+}
+
+// Once any puzzle scene has been visited, every change of scene, from one rhyme to another
+// too, hides the banner; after the service is gone as well.
+TEST(PuzzleService, EveryLaterSceneChangeHidesTheBanner) {
+    testing::AdsRig rig(testing::ScratchFolder("puzzle-banner"));
+    rig.Launch();
+    rig.t->Scenes().SetCatalogue({"RhymesMary", "RhymesABCSong"});
+    rig.t->Scenes().LoadNow(0);
+    Instantiate(*rig.t->GetServices().assets->Get<Template>("PuzzleServicePrefab"));
+    for (int scene : {1, 0}) {
+        rig.Game().ShowBanner();
+        ASSERT_FALSE(rig.ads->Banners().empty());
+        ASSERT_TRUE(rig.ads->Banners().back()->IsVisible());
+        rig.t->Scenes().LoadNow(scene);
+        EXPECT_FALSE(rig.ads->Banners().back()->IsVisible()) << "scene " << scene;
+        if (SceneManagerPuzzle::instance) rig.t->Destroy(SceneManagerPuzzle::instance->Object());
+        rig.t.Frame();
+    }
 }
 
 }  // namespace
