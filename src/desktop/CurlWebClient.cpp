@@ -165,6 +165,7 @@ CurlWebClient::CurlWebClient(std::string dataFolder, std::chrono::milliseconds c
 }
 
 CurlWebClient::~CurlWebClient() {
+    decodings_.clear();  // waits for the pictures still being decoded
     transfers_.clear();  // each takes its handle out of the multi handle first
     if (multi_) curl_multi_cleanup(multi_);
     if (isCurlStarted_) curl_global_cleanup();
@@ -199,7 +200,8 @@ void CurlWebClient::StartTransfer(const std::shared_ptr<WebRequest>& request) {
 
 void CurlWebClient::Poll() {
     for (const LocalAnswer& answer : std::exchange(localAnswers_, {}))
-        if (auto request = answer.request.lock()) Answer(*request, answer);
+        if (auto request = answer.request.lock()) Answer(request, answer);
+    CompleteDecoded();
 
     if (!multi_) return;
     int running = 0;
@@ -219,30 +221,35 @@ void CurlWebClient::Poll() {
 size_t CurlWebClient::PendingCount() const {
     auto held = [](const auto& entry) { return !entry.request.expired(); };
     return static_cast<size_t>(std::count_if(localAnswers_.begin(), localAnswers_.end(), held)) +
+           static_cast<size_t>(std::count_if(decodings_.begin(), decodings_.end(), held)) +
            static_cast<size_t>(std::count_if(transfers_.begin(), transfers_.end(),
                                              [&](const std::unique_ptr<Transfer>& t) { return held(*t); }));
 }
 
-void CurlWebClient::Answer(WebRequest& request, const LocalAnswer& answer) const {
+void CurlWebClient::Answer(const std::shared_ptr<WebRequest>& request, const LocalAnswer& answer) {
     if (!answer.refusal.empty()) {
-        Refuse(request, answer.refusal);
+        Refuse(*request, answer.refusal);
         return;
     }
     if (answer.file.empty() || !IsInsideDataFolder(answer.file)) {
-        Refuse(request, "is refused: file addresses are read only inside the data folder");
-        return;
-    }
-    std::string body;
-    if (auto whyNot = ReadSmallFile(answer.file, LimitFor(request.Kind()), body)) {
-        Refuse(request, *whyNot);
+        Refuse(*request, "is refused: file addresses are read only inside the data folder");
         return;
     }
     // A file read stands for a successful response.
     constexpr long kStatusOk = 200;
+    if (request->Kind() == WebRequestKind::Picture) {
+        CompleteWithBody(request, kStatusOk, {}, answer.file);
+        return;
+    }
+    std::string body;
+    if (auto whyNot = ReadSmallFile(answer.file, LimitFor(request->Kind()), body)) {
+        Refuse(*request, *whyNot);
+        return;
+    }
     CompleteWithBody(request, kStatusOk, std::move(body));
 }
 
-void CurlWebClient::Finish(Transfer& transfer, CURLcode result) const {
+void CurlWebClient::Finish(Transfer& transfer, CURLcode result) {
     auto request = transfer.request.lock();
     if (!request) return;
     if (transfer.isTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -264,16 +271,45 @@ void CurlWebClient::Finish(Transfer& transfer, CURLcode result) const {
     }
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    CompleteWithBody(*request, status, std::move(transfer.body));
+    CompleteWithBody(request, status, std::move(transfer.body));
 }
 
-void CurlWebClient::CompleteWithBody(WebRequest& request, long status, std::string body) const {
-    if (request.Kind() == WebRequestKind::Text) {
-        request.CompleteWithResponse(status, std::move(body));
+void CurlWebClient::CompleteWithBody(const std::shared_ptr<WebRequest>& request, long status, std::string body,
+                                     fs::path file) {
+    if (request->Kind() == WebRequestKind::Text) {
+        request->CompleteWithResponse(status, std::move(body));
         return;
     }
-    DecodedImage image = DecodeImage(body, request.Url());
-    request.CompleteWithResponse(status, std::move(body), std::move(image.picture), std::move(image.error));
+    auto decode = [body = std::move(body), file = std::move(file), url = request->Url()]() mutable {
+        Decoding::Result result;
+        if (!file.empty())
+            if (auto whyNot = ReadSmallFile(file, kPictureLimit, body)) {
+                result.refusal = std::move(*whyNot);
+                return result;
+            }
+        DecodedImage image = DecodeImage(body, url);
+        result.body = std::move(body);
+        result.picture = std::move(image.picture);
+        result.error = std::move(image.error);
+        return result;
+    };
+    decodings_.push_back({request, status, std::async(std::launch::async, std::move(decode))});
+}
+
+void CurlWebClient::CompleteDecoded() {
+    // A picture nobody waits for any more is let go once decoded: dropping it sooner would
+    // wait for the decoding here.
+    std::erase_if(decodings_, [](Decoding& decoding) {
+        if (decoding.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        Decoding::Result result = decoding.result.get();
+        if (auto request = decoding.request.lock()) {
+            if (!result.refusal.empty()) Refuse(*request, result.refusal);
+            else
+                request->CompleteWithResponse(decoding.status, std::move(result.body), std::move(result.picture),
+                                              std::move(result.error));
+        }
+        return true;
+    });
 }
 
 bool CurlWebClient::IsInsideDataFolder(const fs::path& file) const {

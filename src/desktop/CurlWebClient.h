@@ -2,6 +2,10 @@
 // The desktop's web client, on libcurl's multi interface. Poll() moves every transfer on
 // without waiting and completes the finished ones, so the network never holds up a frame.
 //
+// Pictures are read (from a data-folder file) and decoded on a thread of their own, and their
+// requests complete at the first poll after that is done: decoding a large picture takes
+// longer than a frame.
+//
 // Only http and https reach the network, redirects included. A file:// address is read
 // directly, and only when the file lies inside the persistent data folder (the image cache
 // lives there): addresses arrive in downloaded files and must not make the game read any
@@ -14,6 +18,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +58,26 @@ private:
         std::string refusal;         // or why the request is refused: "<url> <refusal>"
     };
 
+    // A picture being read or decoded off the main thread.
+    struct Decoding {
+        std::weak_ptr<WebRequest> request;
+        long status;
+        struct Result {
+            std::string refusal;  // why a file was not read: "<detail>", or ""
+            std::string body;
+            std::shared_ptr<const Texture> picture;
+            std::string error;    // why the body did not decode
+        };
+        std::future<Result> result;
+    };
+
     void StartTransfer(const std::shared_ptr<WebRequest>& request);
-    void Answer(WebRequest& request, const LocalAnswer& answer) const;
-    void Finish(Transfer& transfer, CURLcode result) const;
-    void CompleteWithBody(WebRequest& request, long status, std::string body) const;
+    void Answer(const std::shared_ptr<WebRequest>& request, const LocalAnswer& answer);
+    void Finish(Transfer& transfer, CURLcode result);
+    // Text completes at once; a picture once it is decoded. `file`, when given, is read first.
+    void CompleteWithBody(const std::shared_ptr<WebRequest>& request, long status, std::string body,
+                          std::filesystem::path file = {});
+    void CompleteDecoded();
     [[nodiscard]] bool IsInsideDataFolder(const std::filesystem::path& file) const;
 
     std::filesystem::path dataFolder_;  // canonical; empty when there is none
@@ -66,6 +87,7 @@ private:
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     std::vector<LocalAnswer> localAnswers_;
+    std::vector<Decoding> decodings_;
 };
 
 }  // namespace plimble
