@@ -273,6 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
              {"{url} is not a picture: neither PNG nor JPEG"}, true},
         Case{"Picture500", Request::Picture, FaultServer::Answer(500, "<html><body>Error</body></html>"),
              {"{url} is not a picture: neither PNG nor JPEG"}, true},
+        // A server's error page may be a picture too; kept, it would stand for the ad for good.
+        Case{"Picture404Png", Request::Picture, FaultServer::Answer(404, EncodePng(8, 8)),
+             {"Picture not used, the server answered 404: {url}"}, true},
         Case{"PictureGarbage", Request::Picture, FaultServer::Answer(200, kGarbage),
              {"{url} is not a picture: neither PNG nor JPEG"}, true},
         Case{"PictureOversized", Request::Picture, FaultServer::Answer(200, std::string(9 * 1024 * 1024, 'p')),
