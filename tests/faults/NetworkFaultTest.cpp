@@ -145,16 +145,16 @@ private:
     std::string path_;
 };
 
-class NetworkFaults : public ::testing::TestWithParam<Case> {
+class NetworkGame : public ::testing::Test {
 protected:
-    NetworkFaults() : data(scratch.Path() + "/data") { fs::create_directories(data); }
+    NetworkGame() : data(scratch.Path() + "/data") { fs::create_directories(data); }
 
-    // The game on its home screen with every address on `server`, once the log has `lines`
-    // lines of its own and a little more time for any line too many.
-    std::unique_ptr<PacedGame> Play(const FaultServer& server, size_t lines, bool isOffline = false) {
+    // The game on its home screen with every address under `server` ("http://host:port"),
+    // once the log has `lines` lines of its own and a little more time for any line too many.
+    std::unique_ptr<PacedGame> Play(const std::string& server, size_t lines, bool isOffline = false) {
         const std::string settings = scratch.Path() + "/settings.json";
-        std::ofstream(settings) << "{\"moreAppsListUrl\": \"" << server.Url(kMoreApps) << "\", \"inHouseAdFolderUrl\": \""
-                                << server.Url(kFolder) << "\"}";
+        std::ofstream(settings) << "{\"moreAppsListUrl\": \"" << server << kMoreApps << "\", \"inHouseAdFolderUrl\": \""
+                                << server << kFolder << "\"}";
         Options options;
         options.headless = true;
         options.offline = isOffline;
@@ -187,6 +187,8 @@ protected:
     std::string data;
 };
 
+class NetworkFaults : public NetworkGame, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(NetworkFaults, AreLoggedKeepNothingWrongAndHoldUpNoFrame) {
     const Case& c = GetParam();
     const std::string png = EncodePng(4, 3);
@@ -204,7 +206,7 @@ TEST_P(NetworkFaults, AreLoggedKeepNothingWrongAndHoldUpNoFrame) {
     for (const std::string& line : c.lines)
         expected.push_back(Replace(Replace(line, "{url}", server.Url(failing)), "{data}", data));
 
-    auto game = Play(server, expected.size());
+    auto game = Play(server.Url(""), expected.size());
     const std::vector<std::string> lines = OwnLines(*game);
     ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(Matches(lines[i], expected[i])) << lines[i] << "\nis not\n" << expected[i];
@@ -289,6 +291,61 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PictureToFtp", Request::Picture, FaultServer::Redirect("ftp://127.0.0.1/abc.png"),
              {"[web] GET {url} failed: *", "*"}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// Without any network the game asks for nothing, and with a server that refuses every
+// connection it logs each refusal; either way it keeps the default link and no ad.
+TEST_F(NetworkGame, NoNetworkAtAllKeepsTheDefaultsAndHoldsUpNoFrame) {
+    const std::string closed = FaultServer({}).Url("");  // its port refuses once it has gone
+    const std::string refused = "Failed to connect to 127.0.0.1 port * after * ms: Couldn't connect to server";
+    struct Way {
+        const char* name;
+        bool isOffline;
+        std::vector<std::string> lines;  // in any order
+    };
+    const Way ways[] = {
+        {"offline", true, {"No Connection Internet"}},
+        {"refused", false,
+         {"[web] GET " + closed + kMoreApps + " failed: " + refused,
+          "[web] GET " + closed + kFolder + AdInHouse::kListFileName + " failed: " + refused, refused}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto game = Play(closed, way.lines.size(), way.isOffline);
+        std::vector<std::string> lines = OwnLines(*game);
+        ASSERT_EQ(lines.size(), way.lines.size()) << ::testing::PrintToString(lines);
+        for (const std::string& pattern : way.lines) {
+            auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return Matches(l, pattern); });
+            ASSERT_NE(found, lines.end()) << pattern << " in " << ::testing::PrintToString(lines);
+            lines.erase(found);
+        }
+        EXPECT_EQ(SceneManagerHome::instance->MoreAppsLink(), kDefaultLink);
+        EXPECT_EQ(StoredRecord().inHouseAdNumber, 0);
+        EXPECT_FALSE(GameManager::instance->isInHouseAdReady);
+        EXPECT_EQ(Files(), std::vector<std::string>{"savedGame.dat"});
+        EXPECT_LT(game->LongestFrame(), kLongestFrame);
+        game.reset();
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+}
+
+// A large picture takes longer than a frame to decode, on its download and again from the
+// cache on the next launch; the game's frames go on meanwhile.
+TEST_F(NetworkGame, ALargePictureHoldsUpNoFrameDownloadedOrCached) {
+    const std::string png = EncodePng(2048, 2048);
+    FaultServer server({{std::string(kFolder) + AdInHouse::kListFileName, FaultServer::Answer(200, "12;abc")},
+                        {std::string(kFolder) + "abc.png", FaultServer::Answer(200, png)}});
+    for (const char* launch : {"downloaded", "cached"}) {
+        SCOPED_TRACE(launch);
+        auto game = Play(server.Url(""), 0);
+        ASSERT_TRUE(game->RunUntil([] { return GameManager::instance->isInHouseAdReady; }, 5s));
+        ASSERT_TRUE(GameManager::instance->inhouseAds->adImage);
+        EXPECT_EQ(GameManager::instance->inhouseAds->adImage->width, 2048);
+        EXPECT_LT(game->LongestFrame(), kLongestFrame);
+    }
+    EXPECT_EQ(server.Hits(std::string(kFolder) + "abc.png"), 1);
+    EXPECT_EQ(testing::ReadFileBytes(data + "/abc.png"), std::vector<uint8_t>(png.begin(), png.end()));
+}
 
 }  // namespace
 }  // namespace plimble
