@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -67,10 +66,6 @@ std::optional<std::pair<uint32_t, uint32_t>> JpegSize(std::string_view bytes) {
     return std::nullopt;
 }
 
-// SDL_image keeps counts of its formats' use; decoding one picture at a time keeps them whole
-// when pictures are decoded off the main thread.
-std::mutex decodeMutex;
-
 }  // namespace
 
 DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
@@ -79,7 +74,6 @@ DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
     RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return Failure(name, SDL_GetError());
 
-    std::lock_guard lock(decodeMutex);
     const bool isPng = IMG_isPNG(rw.get()) != 0;
     if (!isPng && !IMG_isJPG(rw.get())) return Failure(name, "neither PNG nor JPEG");
     // A size the header does not give is left to the decoder, which then fails on it.
@@ -109,5 +103,7 @@ DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
     SDL_UnlockSurface(rgba.get());
     return {std::move(texture), {}};
 }
+
+void PrepareImageDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 
 }  // namespace plimble

@@ -21,7 +21,12 @@ struct DecodedImage {
 constexpr int kMaxPictureSide = 4096;
 
 // `name` (the address the bytes came from) names the texture and appears in the error.
-// Safe to call from any thread.
+// Safe on any thread once PrepareImageDecoding has run.
+
 [[nodiscard]] DecodedImage DecodeImage(std::string_view bytes, const std::string& name);
+
+// SDL_image sets its formats up at their first use, unguarded: call this on the main thread
+// before pictures are decoded on another.
+void PrepareImageDecoding();
 
 }  // namespace plimble

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -40,6 +41,8 @@ std::string ReadPath(int client) {
         const ssize_t n = recv(client, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         head.append(buffer, static_cast<size_t>(n));
+        // No request line begins so (a TLS greeting does): it is answered at once.
+        if (!std::isupper(static_cast<unsigned char>(head[0]))) break;
     }
     const size_t start = head.find(' ');
     const size_t end = start == std::string::npos ? start : head.find(' ', start + 1);

@@ -151,10 +151,12 @@ protected:
 
     // The game on its home screen with every address under `server` ("http://host:port"),
     // once the log has `lines` lines of its own and a little more time for any line too many.
-    std::unique_ptr<PacedGame> Play(const std::string& server, size_t lines, bool isOffline = false) {
+    // The more-apps text may come from a server of its own.
+    std::unique_ptr<PacedGame> Play(const std::string& server, size_t lines, bool isOffline = false,
+                                    const std::string& moreAppsServer = {}) {
         const std::string settings = scratch.Path() + "/settings.json";
-        std::ofstream(settings) << "{\"moreAppsListUrl\": \"" << server << kMoreApps << "\", \"inHouseAdFolderUrl\": \""
-                                << server << kFolder << "\"}";
+        std::ofstream(settings) << "{\"moreAppsListUrl\": \"" << (moreAppsServer.empty() ? server : moreAppsServer)
+                                << kMoreApps << "\", \"inHouseAdFolderUrl\": \"" << server << kFolder << "\"}";
         Options options;
         options.headless = true;
         options.offline = isOffline;
@@ -327,6 +329,19 @@ TEST_F(NetworkGame, NoNetworkAtAllKeepsTheDefaultsAndHoldsUpNoFrame) {
         fs::remove_all(data);
         fs::create_directories(data);
     }
+}
+
+// The more-apps text comes over https: connecting loads the system's certificates, which
+// takes longer than a frame. Here the server answers the TLS greeting with plain HTTP.
+TEST_F(NetworkGame, AnHttpsAddressHoldsUpNoFrame) {
+    FaultServer server({});
+    const std::string https = "https" + server.Url("").substr(4);
+    auto game = Play(server.Url(""), 1, false, https);
+    const std::vector<std::string> lines = OwnLines(*game);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Matches(lines[0], "[web] GET " + https + kMoreApps + " failed: *")) << lines[0];
+    EXPECT_EQ(SceneManagerHome::instance->MoreAppsLink(), kDefaultLink);
+    EXPECT_LT(game->LongestFrame(), kLongestFrame);
 }
 
 // A large picture takes longer than a frame to decode, on its download and again from the
