@@ -314,6 +314,7 @@ void CurlWebClient::Work() {
         curl_multi_poll(multi_, nullptr, 0, kWaitMilliseconds, nullptr);
     }
     transfers_.clear();
+    EndImageDecodingThread();
 }
 
 void CurlWebClient::Start(const Job& job) {

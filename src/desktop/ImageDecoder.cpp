@@ -106,4 +106,6 @@ DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
 
 void PrepareImageDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 
+void EndImageDecodingThread() { SDL_TLSCleanup(); }
+
 }  // namespace plimble

@@ -28,5 +28,8 @@ constexpr int kMaxPictureSide = 4096;
 // SDL_image sets its formats up at their first use, unguarded: call this on the main thread
 // before pictures are decoded on another.
 void PrepareImageDecoding();
+// Frees what decoding kept for the calling thread (SDL's error text): call it as a thread
+// that decoded pictures ends.
+void EndImageDecodingThread();
 
 }  // namespace plimble

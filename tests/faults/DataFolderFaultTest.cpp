@@ -1,7 +1,7 @@
 // The game on a data folder it cannot keep anything in: a read-only file system, a full one,
 // and a file where the folder should be. Root ignores file permissions (and CI runs as root),
 // so the file system's refusals are made by the kernel itself: a seccomp filter in a child
-// process answers every write to the file system with EROFS, or every write to a file with
+// process answers every change to the file system with EROFS, or every flush of a file with
 // ENOSPC. The game must start, say once that nothing is kept, log each failed save, leave
 // the files that were there untouched and hold up no frame.
 
@@ -75,16 +75,6 @@ public:
         code_.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, bits, 0, 1));
         code_.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(error)));
     }
-    // `call` fails with `error` when its first argument, a file descriptor, is none of the
-    // standard three and not `spared`.
-    void FailOnFiles(long call, int spared, int error) {
-        Load(offsetof(seccomp_data, nr));
-        code_.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 4));
-        Load(ArgOffset(0));
-        code_.push_back(BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 2));
-        code_.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(spared), 1, 0));
-        code_.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(error)));
-    }
     // For this process and every thread it starts from now on.
     bool Install() {
         code_.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -114,11 +104,10 @@ void MakeReadOnly(SyscallFilter& filter) {
 #endif
 }
 
-// A full disk: files are made, but nothing written to them fits.
-void MakeFull(SyscallFilter& filter, int spared) {
-    for (long call : {SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2})
-        filter.FailOnFiles(call, spared, ENOSPC);
-    filter.Fail(SYS_fallocate, ENOSPC);
+// A full disk as a file system that allocates late shows it (and as a sanitizer's own
+// writes to its pipes stay possible): files are made and written, but flushing them fails.
+void MakeFull(SyscallFilter& filter) {
+    for (long call : {SYS_fsync, SYS_fdatasync, SYS_fallocate}) filter.Fail(call, ENOSPC);
 }
 
 struct Fault {
@@ -158,7 +147,7 @@ protected:
             if (setupLines < 0 || dup2(setupLines, STDOUT_FILENO) < 0) _exit(5);
             SyscallFilter filter;
             if (fault.kind == Fault::ReadOnly) MakeReadOnly(filter);
-            if (fault.kind == Fault::Full) MakeFull(filter, report[1]);
+            if (fault.kind == Fault::Full) MakeFull(filter);
             if (!filter.Install()) _exit(3);
             std::string out;
             try {
@@ -263,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"Full",
               Fault::Full,
               {"No Connection Internet",
-               "[record] savedGame.dat could not be saved (cannot write {data}/savedGame.dat.tmp-*: No space left on device)",
-               "[preferences] preferences.json could not be saved (cannot write {data}/preferences.json.tmp-*: No space left "
+               "[record] savedGame.dat could not be saved (cannot flush {data}/savedGame.dat.tmp-*: No space left on device)",
+               "[preferences] preferences.json could not be saved (cannot flush {data}/preferences.json.tmp-*: No space left "
                "on device)",
-               "[record] savedGame.dat could not be saved (cannot write {data}/savedGame.dat.tmp-*: No space left on device)"}},
+               "[record] savedGame.dat could not be saved (cannot flush {data}/savedGame.dat.tmp-*: No space left on device)"}},
         Fault{"AFile",
               Fault::AFile,
               {"[system] warning: the data folder cannot be used (it is not a folder); the game runs but nothing it saves "
