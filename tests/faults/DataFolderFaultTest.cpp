@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "core/GameManager.h"
 #include "core/NrbfFixtures.h"
 #include "core/nrbf/GameDataNrbf.h"
+#include "faults/LinePattern.h"
 #include "faults/PacedGame.h"
 #include "menus/SoundSwitch.h"
 #include "platform/core/World.h"
@@ -41,6 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::MatchesPattern;
 using testing::PacedGame;
 
 constexpr auto kLongestFrame = 20ms;
@@ -118,15 +119,6 @@ struct Fault {
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-bool Matches(const std::string& line, const std::string& pattern) {
-    std::string expression;
-    for (char c : pattern) {
-        if (c == '*') expression += ".+";
-        else if (std::string_view("\\^$.|?+()[]{}").find(c) != std::string_view::npos) expression += std::string("\\") + c;
-        else expression += c;
-    }
-    return std::regex_match(line, std::regex(expression));
-}
 
 class DataFolderFaults : public ::testing::TestWithParam<Fault> {
 protected:
@@ -163,9 +155,11 @@ protected:
                 }
                 GameManager::instance->SaveGameData();
                 game.RunFor(200ms);
+                if (!game.Error().empty()) out += game.Error() + "\n";
                 for (const std::string& m : game.Messages())
                     if (!m.starts_with("[engine] ") && !m.starts_with("Adapter: ")) out += m + "\n";
-                out += std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(game.LongestFrame()).count()) + "\n";
+                const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(game.LongestFrame());
+                out += std::to_string(longest.count()) + "\n";
             } catch (const std::exception& e) {
                 out = std::string("the game did not run: ") + e.what() + "\n";
             }
@@ -224,7 +218,7 @@ TEST_P(DataFolderFaults, AreSaidOnceLoggedAtEachSaveAndChangeNothing) {
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string pattern = fault.lines[i];
         if (size_t at = pattern.find("{data}"); at != std::string::npos) pattern.replace(at, 6, data);
-        EXPECT_TRUE(Matches(lines[i], pattern)) << lines[i] << "\nis not\n" << pattern;
+        EXPECT_TRUE(MatchesPattern(lines[i], pattern)) << lines[i] << "\nis not\n" << pattern;
     }
     EXPECT_LT(longest, kLongestFrame);
 
@@ -233,7 +227,8 @@ TEST_P(DataFolderFaults, AreSaidOnceLoggedAtEachSaveAndChangeNothing) {
         EXPECT_EQ(testing::ReadFileBytes(data).size(), 12u);
     } else {
         EXPECT_EQ(testing::ReadFileBytes(data + "/savedGame.dat"), recordBytes);
-        EXPECT_EQ(testing::ReadFileBytes(data + "/preferences.json"), std::vector<uint8_t>(preferences.begin(), preferences.end()));
+        EXPECT_EQ(testing::ReadFileBytes(data + "/preferences.json"),
+                  std::vector<uint8_t>(preferences.begin(), preferences.end()));
     }
 }
 

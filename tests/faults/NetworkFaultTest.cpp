@@ -17,7 +17,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "core/nrbf/GameDataNrbf.h"
 #include "desktop/CurlWebClient.h"
 #include "faults/FaultServer.h"
+#include "faults/LinePattern.h"
 #include "faults/PacedGame.h"
 #include "menus/SceneManagerHome.h"
 #include "platform/core/Log.h"
@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::FaultServer;
+using testing::MatchesPattern;
 using testing::PacedGame;
 
 constexpr auto kLongestFrame = 20ms;
@@ -104,17 +105,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-// Any text where the pattern has "*", the rest as it stands.
-bool Matches(const std::string& line, const std::string& pattern) {
-    std::string expression;
-    for (char c : pattern) {
-        if (c == '*') expression += ".+";
-        else if (std::string_view("\\^$.|?+()[]{}").find(c) != std::string_view::npos) expression += std::string("\\") + c;
-        else expression += c;
-    }
-    return std::regex_match(line, std::regex(expression));
-}
-
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
@@ -129,7 +119,8 @@ public:
     MemoryScratch() {
         std::error_code ec;
         const fs::path memory = "/dev/shm";
-        std::string pattern = ((fs::is_directory(memory, ec) ? memory : fs::temp_directory_path()) / "plimble-net-XXXXXX").string();
+        const fs::path parent = fs::is_directory(memory, ec) ? memory : fs::temp_directory_path();
+        std::string pattern = (parent / "plimble-net-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
     }
@@ -203,15 +194,18 @@ TEST_P(NetworkFaults, AreLoggedKeepNothingWrongAndHoldUpNoFrame) {
     };
     const std::string failing = c.request == Request::MoreApps ? kMoreApps : c.request == Request::List ? list : picture;
     routes[failing] = c.route;
+    routes[failing].headers = Replace(c.route.headers, "{data}", data);
     FaultServer server(routes);
     std::vector<std::string> expected;
     for (const std::string& line : c.lines)
         expected.push_back(Replace(Replace(line, "{url}", server.Url(failing)), "{data}", data));
 
     auto game = Play(server.Url(""), expected.size());
+    ASSERT_EQ(game->Error(), "");
     const std::vector<std::string> lines = OwnLines(*game);
     ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(Matches(lines[i], expected[i])) << lines[i] << "\nis not\n" << expected[i];
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(MatchesPattern(lines[i], expected[i])) << lines[i] << "\nis not\n" << expected[i];
 
     EXPECT_EQ(SceneManagerHome::instance->MoreAppsLink(), c.request == Request::MoreApps ? kDefaultLink : kServedLink);
     const bool isListRead = c.request != Request::List;
@@ -313,10 +307,12 @@ TEST_F(NetworkGame, NoNetworkAtAllKeepsTheDefaultsAndHoldsUpNoFrame) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         auto game = Play(closed, way.lines.size(), way.isOffline);
+        ASSERT_EQ(game->Error(), "");
         std::vector<std::string> lines = OwnLines(*game);
         ASSERT_EQ(lines.size(), way.lines.size()) << ::testing::PrintToString(lines);
         for (const std::string& pattern : way.lines) {
-            auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return Matches(l, pattern); });
+            auto found = std::find_if(lines.begin(), lines.end(),
+                                      [&](const std::string& line) { return MatchesPattern(line, pattern); });
             ASSERT_NE(found, lines.end()) << pattern << " in " << ::testing::PrintToString(lines);
             lines.erase(found);
         }
@@ -337,9 +333,10 @@ TEST_F(NetworkGame, AnHttpsAddressHoldsUpNoFrame) {
     FaultServer server({});
     const std::string https = "https" + server.Url("").substr(4);
     auto game = Play(server.Url(""), 1, false, https);
+    ASSERT_EQ(game->Error(), "");
     const std::vector<std::string> lines = OwnLines(*game);
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(Matches(lines[0], "[web] GET " + https + kMoreApps + " failed: *")) << lines[0];
+    EXPECT_TRUE(MatchesPattern(lines[0], "[web] GET " + https + kMoreApps + " failed: *")) << lines[0];
     EXPECT_EQ(SceneManagerHome::instance->MoreAppsLink(), kDefaultLink);
     EXPECT_LT(game->LongestFrame(), kLongestFrame);
 }
@@ -353,6 +350,7 @@ TEST_F(NetworkGame, ALargePictureHoldsUpNoFrameDownloadedOrCached) {
     for (const char* launch : {"downloaded", "cached"}) {
         SCOPED_TRACE(launch);
         auto game = Play(server.Url(""), 0);
+        ASSERT_EQ(game->Error(), "");
         ASSERT_TRUE(game->RunUntil([] { return GameManager::instance->isInHouseAdReady; }, 5s));
         ASSERT_TRUE(GameManager::instance->inhouseAds->adImage);
         EXPECT_EQ(GameManager::instance->inhouseAds->adImage->width, 2048);

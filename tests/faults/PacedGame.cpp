@@ -59,8 +59,4 @@ bool PacedGame::RunUntil(const std::function<bool()>& done, Clock::duration limi
 
 void PacedGame::RunFor(Clock::duration duration) { RunUntil({}, duration); }
 
-bool PacedGame::Logged(const std::string& message) const {
-    return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
-}
-
 }  // namespace plimble::testing

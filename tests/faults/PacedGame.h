@@ -5,7 +5,7 @@
 // log is kept.
 //
 //   PacedGame game(options);
-//   game.RunUntil([&] { return game.Logged("No Connection Internet"); }, 5s);
+//   game.RunUntil([&] { return !game.Messages().empty(); }, 5s);
 //   EXPECT_LT(game.LongestFrame(), 20ms);
 
 #include <chrono>
@@ -43,12 +43,11 @@ public:
     [[nodiscard]] World& GetWorld() { return *world_; }
     // Log messages so far, without their times.
     [[nodiscard]] const std::vector<std::string>& Messages() const { return messages_; }
-    [[nodiscard]] bool Logged(const std::string& message) const;
     [[nodiscard]] Clock::duration LongestFrame() const { return longestFrame_; }
     [[nodiscard]] int Frames() const { return frames_; }
     // The game time of the longest frame's start, seconds.
     [[nodiscard]] double LongestFrameAt() const { return longestAt_; }
-    // What ended the run early, or "".
+    // What ended the run early (a frame that failed: the game reported an error), or "".
     [[nodiscard]] const std::string& Error() const { return error_; }
 
 private:
