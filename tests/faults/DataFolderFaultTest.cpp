@@ -220,6 +220,7 @@ TEST_P(DataFolderFaults, AreSaidOnceLoggedAtEachSaveAndChangeNothing) {
         if (size_t at = pattern.find("{data}"); at != std::string::npos) pattern.replace(at, 6, data);
         EXPECT_TRUE(MatchesPattern(lines[i], pattern)) << lines[i] << "\nis not\n" << pattern;
     }
+    RecordProperty("longestFrameMicroseconds", static_cast<int>(longest.count()));
     EXPECT_LT(longest, kLongestFrame);
 
     EXPECT_EQ(before(), files) << "nothing made, nothing left half-written";

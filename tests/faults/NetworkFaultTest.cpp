@@ -218,6 +218,8 @@ TEST_P(NetworkFaults, AreLoggedKeepNothingWrongAndHoldUpNoFrame) {
     const std::vector<std::string> files =
         isDelivered ? std::vector<std::string>{"abc.png", "savedGame.dat"} : std::vector<std::string>{"savedGame.dat"};
     EXPECT_EQ(Files(), files) << "no wrong picture cached, nothing left half-written";
+    RecordProperty("longestFrameMicroseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(game->LongestFrame()).count()));
     EXPECT_LT(game->LongestFrame(), kLongestFrame) << "at " << game->LongestFrameAt() << " s of " << game->Frames() << " frames";
 }
 
