@@ -42,9 +42,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::MatchesPattern;
+using testing::kLongestFrame;
 using testing::PacedGame;
 
-constexpr auto kLongestFrame = 20ms;
 
 #if defined(__x86_64__)
 constexpr uint32_t kArch = AUDIT_ARCH_X86_64;

@@ -1,7 +1,8 @@
 // Every web request the game makes (the more-apps text, the in-house ad list file, the ad
 // picture) against a server that fails it in each way a network fails, in a running game
 // with the desktop web client: the right log lines, nothing wrong kept (the more-apps link,
-// the record, the picture cache), and no frame longer than 20 ms of wall time meanwhile.
+// the record, the picture cache), and no frame longer than 20 ms of wall time meanwhile
+// (kLongestFrame).
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::FaultServer;
 using testing::MatchesPattern;
+using testing::kLongestFrame;
 using testing::PacedGame;
 
-constexpr auto kLongestFrame = 20ms;
 // Short enough to keep the tests quick; the client's own defaults are tested beside it.
 constexpr auto kTimeout = 1500ms;
 constexpr const char* kMoreApps = "/MoreAppsLink/zarnook.txt";

@@ -6,7 +6,7 @@
 //
 //   PacedGame game(options);
 //   game.RunUntil([&] { return !game.Messages().empty(); }, 5s);
-//   EXPECT_LT(game.LongestFrame(), 20ms);
+//   EXPECT_LT(game.LongestFrame(), kLongestFrame);
 
 #include <chrono>
 #include <functional>
@@ -23,6 +23,15 @@ class GameSetup;
 class GameRun;
 
 namespace testing {
+
+// The longest a frame may take while a fault happens. A debug or sanitizer build is several
+// times slower in every frame; it checks memory and the optimised build checks time, so it
+// allows three times as long, still well short of the stalls these tests catch (80 ms and up).
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+inline constexpr std::chrono::milliseconds kLongestFrame{20};
+#else
+inline constexpr std::chrono::milliseconds kLongestFrame{60};
+#endif
 
 class PacedGame {
 public:
