@@ -93,6 +93,16 @@ std::string ClaimedPng(uint32_t width, uint32_t height) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", pixels) + Chunk("IEND", "");
 }
 
+// A JPEG head, its frame claiming `width` x `height` pixels, before a scan of nothing.
+std::string ClaimedJpeg(uint16_t width, uint16_t height) {
+    auto twoBytes = [](uint16_t value) { return std::string{static_cast<char>(value >> 8), static_cast<char>(value)}; };
+    const std::string frame = std::string("\x08", 1) + twoBytes(height) + twoBytes(width) +
+                              std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    const std::string scan("\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00", 10);
+    return std::string("\xff\xd8\xff\xc0", 4) + twoBytes(static_cast<uint16_t>(frame.size() + 2)) + frame +
+           std::string("\xff\xda", 2) + twoBytes(static_cast<uint16_t>(scan.size() + 2)) + scan + std::string("\xff\xd9", 2);
+}
+
 enum class Request { MoreApps, List, Picture };
 
 struct Case {
@@ -285,6 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"{url} is not a picture: *"}, true},
         Case{"PictureHuge", Request::Picture, FaultServer::Answer(200, ClaimedPng(20000, 20000)),
              {"{url} is not a picture: it is 20000 x 20000 pixels, more than 4096 x 4096"}, true},
+        Case{"PictureHugeJpeg", Request::Picture, FaultServer::Answer(200, ClaimedJpeg(20000, 300)),
+             {"{url} is not a picture: it is 20000 x 300 pixels, more than 4096 x 4096"}, true},
         Case{"PictureToFile", Request::Picture, FaultServer::Redirect("file://{data}/savedGame.dat"),
              {"[web] GET {url} failed: *", "*"}},
         Case{"PictureToFtp", Request::Picture, FaultServer::Redirect("ftp://127.0.0.1/abc.png"),
