@@ -40,11 +40,15 @@ std::optional<std::pair<uint32_t, uint32_t>> PngSize(std::string_view bytes) {
     return std::pair{BigEndianAt(bytes, kWidthAt, 4), BigEndianAt(bytes, kWidthAt + 4, 4)};
 }
 
-// Width and height from a JPEG's start-of-frame segment, found by walking the segments.
+// Width and height from a JPEG's start-of-frame segment, found by walking the segments and,
+// as the decoder does, passing over stray bytes between them.
 std::optional<std::pair<uint32_t, uint32_t>> JpegSize(std::string_view bytes) {
     size_t at = 2;  // after the start-of-image marker
     while (at + 4 <= bytes.size()) {
-        if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
         const auto marker = static_cast<unsigned char>(bytes[at + 1]);
         if (marker == 0xFF) {  // fill byte
             ++at;
@@ -76,7 +80,7 @@ DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
 
     const bool isPng = IMG_isPNG(rw.get()) != 0;
     if (!isPng && !IMG_isJPG(rw.get())) return Failure(name, "neither PNG nor JPEG");
-    // A size the header does not give is left to the decoder, which then fails on it.
+    // Neither decoder takes a picture without the header that gives its size.
     if (const auto size = isPng ? PngSize(bytes) : JpegSize(bytes);
         size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide))
         return Failure(name, "it is " + std::to_string(size->first) + " x " + std::to_string(size->second) +
