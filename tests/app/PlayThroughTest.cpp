@@ -73,8 +73,8 @@ std::string ActiveScene(const std::string& message) {
     if (message.rfind(head, 0) != 0 || message.size() < head.size() + tail.size() ||
         message.compare(message.size() - tail.size(), tail.size(), tail) != 0)
         return {};
-    const std::string number_name = message.substr(head.size(), message.size() - head.size() - tail.size());
-    return number_name.substr(number_name.find(' ') + 1);
+    const std::string numberAndName = message.substr(head.size(), message.size() - head.size() - tail.size());
+    return numberAndName.substr(numberAndName.find(' ') + 1);
 }
 
 class PlayThrough : public ::testing::Test {
