@@ -15,6 +15,19 @@
 namespace plimble {
 namespace {
 
+// GCC says so by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
 long ResidentKb() {
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
@@ -22,6 +35,7 @@ long ResidentKb() {
 }
 
 TEST(MemoryReturn, PicturesOfASceneLeftLeaveTheProcess) {
+    if (kSanitizedAllocator) GTEST_SKIP() << "AddressSanitizer's allocator holds freed blocks back on purpose";
     if (ResidentKb() == 0) GTEST_SKIP() << "no /proc/self/statm to read the resident size";
     ReturnLargeBlocksWhenFreed();
     constexpr size_t kPicture = 8u << 20;  // a scroll layer's decoded picture
