@@ -3,7 +3,7 @@
 # once by the play-through's input script:
 #   bench/peak-memory.sh [PLIMBLE_BINARY]
 # Headless always (about a second), and in a window too when a display is set (DISPLAY; e.g.
-# Xvfb :99), where the script plays in real time: about 27 minutes. The window's sound goes
+# Xvfb :99), where the script plays in real time: about 29 minutes. The window's sound goes
 # to SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so that every song is rendered
 # as it is for a sound card even on a machine without one.
 set -euo pipefail
