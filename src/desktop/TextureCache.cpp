@@ -168,7 +168,8 @@ void TextureCache::Prepare(const Sprite& sprite) {
     if (sprite.texture) return;
     if (preparedFrame_ != frame_) {
         // A new scene's pictures: those of the one before may go as usual once undrawn.
-        for (auto& [name, picture] : baked_)
+        for (auto& [name, picture] : baked_) {
+            picture.isOfLatestScene = false;
             for (Face& face : picture.faces) {
                 if (face.isHeld) face.lastUsed = frame_;
                 face.isHeld = false;
@@ -177,9 +178,12 @@ void TextureCache::Prepare(const Sprite& sprite) {
                     copy.isHeld = false;
                 }
             }
+        }
         preparedFrame_ = frame_;
     }
-    Face& face = baked_[sprite.name].faces[0];
+    Picture& picture = baked_[sprite.name];
+    picture.isOfLatestScene = true;
+    Face& face = picture.faces[0];
     face.isHeld = true;
     if (face.isMade || !preparing_.insert(sprite.name).second) return;
     {
@@ -318,7 +322,7 @@ void TextureCache::EndFrame() {
     MakeDecoded();
     ++frame_;
     std::vector<long long> uses;
-    auto age = [this, &uses](Picture& picture) {
+    auto age = [this, &uses](Picture& picture, long long keepFrames) {
         for (Face& face : picture.faces) {
             // The sizes drawn last stay as long as the picture: a layer hidden for a moment
             // comes back without being scaled again.
@@ -334,12 +338,14 @@ void TextureCache::EndFrame() {
                 return !copy.isHeld && copy.lastUsed < latest && frame_ - copy.lastUsed > kKeepSizedFrames;
             });
             // A missing picture stays tried, so its warning is not repeated.
-            if ((face.texture || face.pixels) && !face.isHeld && frame_ - face.lastUsed > kKeepFrames) face = Face{};
+            if ((face.texture || face.pixels) && !face.isHeld && frame_ - face.lastUsed > keepFrames) face = Face{};
         }
     };
-    for (auto& [name, picture] : baked_) age(picture);
+    // Until a scene load prepares pictures (tests, screenshots), every one keeps the usual time.
+    for (auto& [name, picture] : baked_)
+        age(picture, picture.isOfLatestScene || preparedFrame_ < 0 ? kKeepFrames : kKeepLeftFrames);
     std::erase_if(downloaded_, [](const auto& entry) { return entry.second.downloaded.expired(); });
-    for (auto& [source, picture] : downloaded_) age(picture);
+    for (auto& [source, picture] : downloaded_) age(picture, kKeepFrames);
 }
 
 TexturePtr TextureCache::ToTexture(SDL_Surface* surface) {

@@ -10,7 +10,8 @@
 // kept while that size is drawn; the kKeepLatestSized sizes drawn last are kept as long as the
 // picture, so one hidden for a moment comes back without a new copy. What is not drawn for a
 // while is let go and made again when it is needed, so the pictures of scenes left behind do
-// not pile up.
+// not pile up; once a scene load has prepared its pictures, those it did not prepare go after
+// a second undrawn, so that at most two scenes' pictures are in memory at once.
 //
 // The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
 // and converted to the renderer's format) on a worker thread, one after another in the order
@@ -63,6 +64,9 @@ struct SpritePicture {
 class TextureCache final : public PicturePreparer {
 public:
     static constexpr long long kKeepFrames = 600;      // frames a picture stays undrawn (10 s)
+    // Frames a picture that the latest scene did not prepare stays undrawn: its scene was left,
+    // and would otherwise stay in memory beside the next ones for the usual time.
+    static constexpr long long kKeepLeftFrames = 60;
     static constexpr long long kKeepSizedFrames = 30;  // frames a scaled copy stays undrawn
     static constexpr size_t kKeepLatestSized = 2;      // a moving picture's width rounds two ways
     // Main-thread time a frame's end spends turning decoded pictures into textures; at least
@@ -116,6 +120,7 @@ private:
     struct Picture {
         std::array<Face, 2> faces;                 // as drawn, mirrored
         std::weak_ptr<const Texture> downloaded;  // run-time pictures: the source
+        bool isOfLatestScene = false;              // prepared with the latest scene's pictures
     };
 
     // Makes a face of a baked picture: from the worker's decode, a copy of the other face's

@@ -1,5 +1,6 @@
 // The texture cache as the renderer's picture preparer: prepared pictures are decoded on its
-// worker, kept until drawn, and a drawing that comes first still gets its picture once.
+// worker, kept until drawn, and a drawing that comes first still gets its picture once; those
+// of a scene left go soon after the next scene's are prepared.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,22 @@ TEST_F(PicturePreparation, APreparedPictureStaysUntilDrawnWhileItsSceneIsTheLate
     EndFrames(TextureCache::kKeepFrames + 10);
     EXPECT_FALSE(cache_->IsPrepared(blue));
     EXPECT_TRUE(cache_->IsPrepared(red)) << "prepared again by the latest scene";
+}
+
+TEST_F(PicturePreparation, PicturesOfASceneLeftGoSoonWhileTheLatestScenesKeepTheUsualTime) {
+    const Sprite red = Baked("desk_red"), blue = Baked("desk_blue");
+    cache_->Prepare(red);  // the scene being left
+    ASSERT_TRUE(EndFramesUntilPrepared({&red}));
+    ASSERT_NE(cache_->Get(red).texture, nullptr);
+    cache_->EndFrame();
+    cache_->Prepare(blue);  // the next scene's load
+    ASSERT_TRUE(EndFramesUntilPrepared({&blue}));
+    ASSERT_NE(cache_->Get(blue).texture, nullptr);
+    EndFrames(TextureCache::kKeepLeftFrames + 1);
+    EXPECT_FALSE(cache_->IsPrepared(red)) << "let go soon after its scene was left";
+    EXPECT_TRUE(cache_->IsPrepared(blue)) << "undrawn for a moment in its own scene";
+    EndFrames(TextureCache::kKeepFrames);
+    EXPECT_FALSE(cache_->IsPrepared(blue));
 }
 
 TEST_F(PicturePreparation, AMissingPictureIsPreparedAsAPlaceholderWithOneWarning) {
