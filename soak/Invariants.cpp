@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Stage.h"
+#include "ads/LoadImage.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Preferences.h"
@@ -150,8 +151,16 @@ void Invariants::CheckSaves() {
     }
 }
 
+// The live objects, less those that go by themselves: the image cache's loader, which leaves
+// once it has delivered the in-house ad's picture.
+size_t Invariants::Level(World& world) {
+    size_t count = LiveObjects(world);
+    if (const LoadImage* loader = LoadImage::Current().Get()) count -= CountObjects(loader->Object());
+    return count;
+}
+
 void Invariants::AtLaunch(World& world) {
-    const size_t count = LiveObjects(world);
+    const size_t count = Level(world);
     homeLevels_.push_back(count);
     if (!level_) level_ = count;
     else if (count != *level_)
@@ -160,7 +169,7 @@ void Invariants::AtLaunch(World& world) {
 }
 
 void Invariants::AtHomeReturn(World& world) {
-    size_t count = LiveObjects(world);
+    size_t count = Level(world);
     // The home screen removes the puzzle service at its start, in the next frame.
     if (SceneManagerPuzzle::instance) {
         const SceneObject* root = &SceneManagerPuzzle::instance->Object();

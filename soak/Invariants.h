@@ -7,8 +7,8 @@
 //     while nothing that rightly blocks taps is up (CoverUp in Stage.h).
 //   - MenuScroll.enableButtonTouch is true in every scene but the two menus.
 //   - Each return to the home screen brings the live objects back to the level of the
-//     home screen at launch (the puzzle service the home screen removes at its start aside,
-//     and checked to be gone a frame later).
+//     home screen at launch (what goes by itself aside: the image cache's loader, and the
+//     puzzle service the home screen removes at its start, checked to be gone a frame later).
 //   - Whenever the saved record or the preferences file changes, it reads back, and holds
 //     what the game holds.
 
@@ -68,6 +68,7 @@ private:
     };
 
     void Fail(const std::string& what);
+    [[nodiscard]] static size_t Level(World& world);
     void CheckClicks(World& world);
     void CheckMenuFlag(World& world);
     void CheckSaves();

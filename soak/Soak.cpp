@@ -14,6 +14,12 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Texture.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdSdk.h"
+#include "testing/ScriptedWebClient.h"
 
 namespace plimble::soak {
 
@@ -25,6 +31,40 @@ constexpr size_t kKeptLines = 30;
 constexpr double kProgressSeconds = 600;  // of game time between progress lines
 // The screens a launch may have: 16:9, 4:3 and 20:9.
 constexpr std::array<std::pair<int, int>, 3> kScreens{{{1280, 720}, {1024, 768}, {2400, 1080}}};
+
+// The maker's server as the soak serves it, in-process and on the game clock so that a run
+// plays the same every time: the more-apps link, the in-house ad list naming ad `number`
+// (a new one now and then, so that a new ad replaces a dismissed one), and its picture, from
+// the server and then from the image cache.
+void ServeMakersServer(World& world, const std::string& dataFolder, int number) {
+    Services& services = world.GetServices();
+    const Settings& settings = *services.settings;
+    auto web = std::make_unique<ScriptedWebClient>();
+    web->Script(settings.GetString("moreAppsListUrl"), ScriptedResponse::Text(200, "market://details?id=com.plimble.more"),
+                WebDelay::Seconds(0.4));
+    const std::string folder = settings.GetString("inHouseAdFolderUrl");
+    const std::string id = "soak_ad_" + std::to_string(number);
+    web->Script(folder + "android_plimble_interstitial.txt",
+                ScriptedResponse::Text(200, std::to_string(number) + ";" + id + ";market://details?id=com.plimble.zoo.sticker"),
+                WebDelay::Seconds(0.3));
+    auto picture = std::make_shared<Texture>(Texture{id, 4, 4, std::vector<uint8_t>(64, 200)});
+    web->Script(folder + id + ".png", ScriptedResponse::Picture(picture, "picture bytes"), WebDelay::Seconds(0.5));
+    // The record may still name an earlier ad, whose picture the cache keeps.
+    for (int n = 1; n <= number; ++n)
+        web->Script("file://" + dataFolder + "/soak_ad_" + std::to_string(n) + ".png",
+                    ScriptedResponse::Picture(picture, "picture bytes"));
+    services.web = std::move(web);
+    services.reachability = std::make_unique<FixedReachability>(true);
+}
+
+// Interstitials that load quickly and often, so that they are up at the scene changes that
+// show them: the game then pauses under them and the child's taps go to the ad.
+void QuickAds(World& world) {
+    SimulatedAdSdkDef def = SimulatedAdSdkDef::FromSettings(*world.GetServices().settings);
+    def.loadSeconds = 0.3f;
+    def.fillRate = 0.7f;
+    world.GetServices().ads = std::make_unique<SimulatedAdSdk>(def, world.GetRandom());
+}
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -93,6 +133,10 @@ bool Soak::StartLaunch() {
         Fail("the game cannot be set up: " + e.message);
         return false;
     }
+    // Most launches find the maker's server; the rest run offline.
+    if (launches_ == 0 || monkey_.Rng().Value() < 0.7f)
+        ServeMakersServer(launch_->world, dataFolder_, 1 + launches_ / 3);
+    QuickAds(launch_->world);
     ++launches_;
     Log& log = launch_->world.GetLog();
     log.SetSink([this](const std::string& line) { OnLogLine(line); });
@@ -248,7 +292,8 @@ int Soak::Run() {
     }
     std::printf("soak: the last lines of the log:\n");
     for (const std::string& line : lastLines_) std::printf("  %s\n", line.c_str());
-    std::printf("soak: FAILED at %.3f s of game time in %s: %s\n", now_, SceneName(scene_).c_str(), failure_.c_str());
+    const int scene = launch_ ? launch_->world.Scenes().Active().index : scene_;
+    std::printf("soak: FAILED at %.3f s of game time in %s: %s\n", now_, SceneName(scene).c_str(), failure_.c_str());
     std::printf("soak: play it again with: plimble_soak %u %g\n", seed_, seconds_);
     return 1;
 }
