@@ -174,8 +174,14 @@ void Invariants::AtHomeReturn(World& world) {
     if (SceneManagerPuzzle::instance) {
         const SceneObject* root = &SceneManagerPuzzle::instance->Object();
         while (root->Parent()) root = root->Parent();
-        count -= CountObjects(*root);
+        const size_t service = CountObjects(*root);
+        count -= service;
         isHomeStarting_ = true;
+        // It went through its scenes, and must not have gathered anything on the way.
+        if (!serviceLevel_) serviceLevel_ = service;
+        else if (service != *serviceLevel_)
+            Fail("the puzzle service comes home with " + std::to_string(service) + " objects, the first time with " +
+                 std::to_string(*serviceLevel_));
     }
     homeLevels_.push_back(count);
     if (level_ && count != *level_)

@@ -8,7 +8,8 @@
 //   - MenuScroll.enableButtonTouch is true in every scene but the two menus.
 //   - Each return to the home screen brings the live objects back to the level of the
 //     home screen at launch (what goes by itself aside: the image cache's loader, and the
-//     puzzle service the home screen removes at its start, checked to be gone a frame later).
+//     puzzle service the home screen removes at its start, checked to be gone a frame later
+//     and to come home each time as large as the first).
 //   - Whenever the saved record or the preferences file changes, it reads back, and holds
 //     what the game holds.
 
@@ -77,6 +78,7 @@ private:
     std::string failure_;
     std::optional<double> clicksBlockedSince_;  // game seconds
     std::optional<size_t> level_;
+    std::optional<size_t> serviceLevel_;  // the puzzle service's objects, the first time it came home
     bool isHomeStarting_ = false;  // the frame after a return home: the puzzle service must be gone
     std::vector<size_t> homeLevels_;
     Watched record_, preferences_;

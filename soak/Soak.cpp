@@ -86,10 +86,9 @@ struct Soak::Launch {
     World world;
     GameSetup setup;
     GameRun run;
-    long long frame = 0;
+    double time = 0;  // game seconds of this launch's clock
 
     explicit Launch(const Options& o) : options(o), world(o.seed), setup(world, options), run(world, options) {}
-    [[nodiscard]] double Time() const { return static_cast<double>(frame) / kFps; }
 };
 
 Soak::Soak(uint32_t seed, double seconds, std::string dataFolder)
@@ -219,7 +218,7 @@ void Soak::PlayInput() {
             else ++refused_;
         }
     } else {
-        walkSeconds_ += 1.0 / kFps;
+        walkSeconds_ += delta_;
         if (walkSeconds_ > kReachSeconds)
             Fail("the walk has not reached " + SceneName(walker_.Target()) + " in " + std::to_string(int(kReachSeconds)) +
                  " s of walking; it is in " + SceneName(scene_));
@@ -240,13 +239,15 @@ int Soak::Run() {
     const auto start = Clock::now();
     double nextProgress = kProgressSeconds;
     if (StartLaunch()) {
-        for (; now_ < seconds_ && failure_.empty() && !invariants_.IsBroken(); now_ += 1.0 / kFps) {
+        for (; now_ < seconds_ && failure_.empty() && !invariants_.IsBroken(); now_ += delta_) {
+            // Frames as a phone gives them: steady, and now and then a long one (a hitch).
+            delta_ = monkey_.Rng().Value() < kHitchChance ? monkey_.Rng().Range(0.05f, 0.4f) : 1.0f / kFps;
             PlayInput();
             World& world = launch_->world;
             const auto frameStart = Clock::now();
-            const bool isRunning = launch_->run.RunFrame(launch_->Time(), 1.0f / kFps);
+            const bool isRunning = launch_->run.RunFrame(launch_->time, delta_);
             const double frameSeconds = Since(frameStart);
-            ++launch_->frame;
+            launch_->time += delta_;
             ++frames_;
             if (frameSeconds > longestFrame_) {
                 longestFrame_ = frameSeconds;

@@ -5,9 +5,12 @@
 // invariants checked every frame (Invariants.h). Leaving the game from the home screen
 // launches it again on the same data folder, and the record must have been kept.
 //
-// Everything is seeded: the same seed and seconds play the same run. Each scene reached is
-// first played by the monkey for a while, then walked on from; the walk must reach its next
-// scene within kReachSeconds of walking, so every scene stays reachable.
+// Everything is seeded: the same seed and seconds play the same run. Each scene the walk
+// reaches is first played by the monkey for a while, then walked on from; the walk must reach
+// its next scene within kReachSeconds of walking, so every scene stays reachable. Frames come
+// at 60 a second with a long one now and then, as a phone gives them; most launches find the
+// maker's server (served in-process, on the game clock), and interstitials load quickly, so
+// that the in-house ad, the more-apps link and the full-screen ads all come up.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +30,7 @@ namespace plimble::soak {
 
 constexpr double kReachSeconds = 300;  // of walking, to the next scene of the walk
 constexpr int kFps = 60;
+constexpr float kHitchChance = 0.002f;  // of a frame being long, 0.05 to 0.4 s
 
 class Soak {
 public:
@@ -64,6 +68,7 @@ private:
     std::string failure_;
 
     double now_ = 0;  // game seconds of the soak's clock, across launches
+    float delta_ = 1.0f / kFps;  // of the frame under way
     Phase phase_ = Phase::Play;
     double playUntil_ = 0;
     double nextGesture_ = 0;

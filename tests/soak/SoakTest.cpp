@@ -15,6 +15,7 @@
 #include "TouchScreen.h"
 #include "core/GameManager.h"
 #include "core/nrbf/GameDataNrbf.h"
+#include "games/SceneManagerPuzzle.h"
 #include "menus/MenuScroll.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -203,6 +204,16 @@ TEST(SoakInvariants, ObjectsLeftBehindOnTheWayHomeAreCaught) {
     game.Frame();
     EXPECT_FALSE(game.checks.IsBroken()) << "the puzzle service the home screen removes is no leak: "
                                          << game.checks.Failure();
+    ASSERT_TRUE(game.GoTo("PuzzlesMary"));
+    game.world().CreateObject("Gathered", &SceneManagerPuzzle::instance->Object());
+    ASSERT_TRUE(game.GoTo("MainScene"));
+    game.checks.AtHomeReturn(game.world());
+    EXPECT_NE(game.checks.Failure().find("the puzzle service comes home with"), std::string::npos)
+        << game.checks.Failure();
+}
+
+TEST(SoakInvariants, AnObjectThatSurvivesEveryChangeIsALeak) {
+    GameAtHome game;
     ASSERT_TRUE(game.GoTo("MenuRhymes"));
     game.world().MarkSurvive(game.world().CreateObject("Leak"));
     ASSERT_TRUE(game.GoTo("MainScene"));
