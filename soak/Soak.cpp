@@ -277,7 +277,8 @@ int Soak::Run() {
     if (failure_.empty() && invariants_.IsBroken()) failure_ = invariants_.Failure();
     if (failure_.empty() && seconds_ >= 3600)
         for (size_t i = 0; i < visits_.size(); ++i)
-            if (visits_[i] < 2) Fail(catalogue_[i] + " was reached " + std::to_string(visits_[i]) + " times in the whole run");
+            if (plays_[i] < 2)
+                Fail("the walk reached " + catalogue_[i] + " " + std::to_string(plays_[i]) + " times in the whole run");
     PrintFigures(Since(start));
     if (failure_.empty()) {
         std::printf("soak: every invariant held\n");
