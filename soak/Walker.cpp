@@ -78,7 +78,7 @@ const char* NameOf(WalkStep step) {
 
 void Walker::ChooseTarget(World& world, int scene, const std::vector<int>& visits) {
     replays_ = 0;
-    if (scene == kHome && random_.Value() < 0.04f) {
+    if (scene == kHome && random_.Value() < 0.2f) {
         isQuitting_ = true;
         target_ = kHome;
         return;
