@@ -3,8 +3,8 @@
 // aimed at something that answers touches, the rest anywhere. Seeded, so that a run can be
 // played again exactly.
 
-#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Stage.h"
