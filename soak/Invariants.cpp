@@ -70,8 +70,9 @@ bool Invariants::Watched::HasChanged() {
     struct stat s {};
     const bool isThere = ::stat(path.c_str(), &s) == 0;
     const auto mtime = static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec;
-    const bool changed = isThere != exists ||
-                         (isThere && (s.st_ino != inode || static_cast<uint64_t>(s.st_size) != size || mtime != modified));
+    const bool changed =
+        isThere != exists ||
+        (isThere && (s.st_ino != inode || static_cast<uint64_t>(s.st_size) != size || mtime != modified));
     exists = isThere;
     inode = isThere ? s.st_ino : 0;
     size = isThere ? static_cast<uint64_t>(s.st_size) : 0;
@@ -116,13 +117,14 @@ void Invariants::CheckClicks(World& world) {
     }
     if (!clicksBlockedSince_) clicksBlockedSince_ = world.Time();
     if (world.Time() - *clicksBlockedSince_ > kStuckSeconds)
-        Fail("GameManager.disableClickOnScreen has been set since " + Seconds(*clicksBlockedSince_) + " of game time in " +
-             world.Scenes().Active().name + " with no dialog, popup, overlay or load up");
+        Fail("GameManager.disableClickOnScreen has been set since " + Seconds(*clicksBlockedSince_) +
+             " of game time in " + world.Scenes().Active().name + " with no dialog, popup, overlay or load up");
 }
 
 void Invariants::CheckMenuFlag(World& world) {
     const int scene = world.Scenes().Active().index;
-    const bool isMenu = scene == static_cast<int>(SceneIndex::MenuRhymes) || scene == static_cast<int>(SceneIndex::MenuPuzzles);
+    const bool isMenu =
+        scene == static_cast<int>(SceneIndex::MenuRhymes) || scene == static_cast<int>(SceneIndex::MenuPuzzles);
     if (!isMenu && !MenuScroll::enableButtonTouch)
         Fail("MenuScroll.enableButtonTouch is false in " + world.Scenes().Active().name + ", which is not a menu");
 }
@@ -136,7 +138,8 @@ void Invariants::CheckSaves() {
         } else if (std::optional<GameData> read = ReadRecord(dataFolder_, problem); !read) {
             Fail("savedGame.dat cannot be read after a save: " + problem);
         } else if (controller && *read != *controller->gameData) {
-            Fail("savedGame.dat holds " + Describe(*read) + " after a save, the game " + Describe(*controller->gameData));
+            Fail("savedGame.dat holds " + Describe(*read) + " after a save, the game " +
+                 Describe(*controller->gameData));
         }
     }
     if (preferences_.HasChanged()) {
@@ -146,7 +149,8 @@ void Invariants::CheckSaves() {
         } else if (std::optional<Preferences> read = ReadPreferences(dataFolder_, problem); !read) {
             Fail("preferences.json cannot be read after a save: " + problem);
         } else if (controller && *read != controller->preferences) {
-            Fail("preferences.json holds " + Describe(*read) + " after a save, the game " + Describe(controller->preferences));
+            Fail("preferences.json holds " + Describe(*read) + " after a save, the game " +
+                 Describe(controller->preferences));
         }
     }
 }
@@ -162,7 +166,8 @@ size_t Invariants::Level(World& world) {
 void Invariants::AtLaunch(World& world) {
     const size_t count = Level(world);
     homeLevels_.push_back(count);
-    if (!level_) level_ = count;
+    if (!level_)
+        level_ = count;
     else if (count != *level_)
         Fail("a launch's home screen has " + std::to_string(count) + " live objects, the first launch's " +
              std::to_string(*level_));
@@ -178,7 +183,8 @@ void Invariants::AtHomeReturn(World& world) {
         count -= service;
         isHomeStarting_ = true;
         // It went through its scenes, and must not have gathered anything on the way.
-        if (!serviceLevel_) serviceLevel_ = service;
+        if (!serviceLevel_)
+            serviceLevel_ = service;
         else if (service != *serviceLevel_)
             Fail("the puzzle service comes home with " + std::to_string(service) + " objects, the first time with " +
                  std::to_string(*serviceLevel_));

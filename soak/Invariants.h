@@ -79,7 +79,7 @@ private:
     std::optional<double> clicksBlockedSince_;  // game seconds
     std::optional<size_t> level_;
     std::optional<size_t> serviceLevel_;  // the puzzle service's objects, the first time it came home
-    bool isHomeStarting_ = false;  // the frame after a return home: the puzzle service must be gone
+    bool isHomeStarting_ = false;         // the frame after a return home: the puzzle service must be gone
     std::vector<size_t> homeLevels_;
     Watched record_, preferences_;
 };

@@ -18,8 +18,8 @@ struct Weight {
 };
 // Mostly taps, as a child plays; long holds on the gate are rare but come often enough over
 // a long run to walk out of every scene and through every outward action.
-constexpr Weight kWeights[] = {{Gesture::Tap, 34},   {Gesture::DoubleTap, 10}, {Gesture::Hold, 8},
-                               {Gesture::GateHold, 3}, {Gesture::Swipe, 15},   {Gesture::Drag, 12},
+constexpr Weight kWeights[] = {{Gesture::Tap, 34},     {Gesture::DoubleTap, 10}, {Gesture::Hold, 8},
+                               {Gesture::GateHold, 3}, {Gesture::Swipe, 15},     {Gesture::Drag, 12},
                                {Gesture::Touches, 10}, {Gesture::Cancelled, 4}};
 
 }  // namespace
@@ -84,18 +84,14 @@ GestureStrokes Monkey::Next(double now, const std::vector<Target>& targets, Vect
         out.strokes.push_back({now + after, now + after + seconds, at, at, false});
     };
     switch (kind) {
-    case Gesture::Tap:
-        still(Somewhere(targets, size), kTapSeconds);
-        break;
+    case Gesture::Tap: still(Somewhere(targets, size), kTapSeconds); break;
     case Gesture::DoubleTap: {
         const Vector2 at = Somewhere(targets, size);
         still(at, kTapSeconds);
         still(at, kTapSeconds, kDoubleTapSeconds);
         break;
     }
-    case Gesture::Hold:
-        still(Somewhere(targets, size), random_.Range(0.25f, 1.9f));
-        break;
+    case Gesture::Hold: still(Somewhere(targets, size), random_.Range(0.25f, 1.9f)); break;
     case Gesture::GateHold: {
         const Target* gate = Pick(targets, TargetKind::Gate);
         if (!gate || gate->kind != TargetKind::Gate) {
@@ -133,7 +129,8 @@ GestureStrokes Monkey::Next(double now, const std::vector<Target>& targets, Vect
         for (int i = 0; i < fingers; ++i) {
             const Vector2 from = Somewhere(targets, size);
             const Vector2 to =
-                isPinch ? Clamp(from + Vector2{random_.Range(-150.0f, 150.0f), random_.Range(-150.0f, 150.0f)}, size) : from;
+                isPinch ? Clamp(from + Vector2{random_.Range(-150.0f, 150.0f), random_.Range(-150.0f, 150.0f)}, size)
+                        : from;
             // Fingers of one hand land within a frame or two of each other.
             const double after = random_.Range(0.0f, 0.04f);
             out.strokes.push_back({now + after, now + after + seconds, from, to, false});
@@ -142,7 +139,8 @@ GestureStrokes Monkey::Next(double now, const std::vector<Target>& targets, Vect
     }
     case Gesture::Cancelled: {
         const Vector2 from = Somewhere(targets, size);
-        const Vector2 to = random_.Value() < 0.5f ? from : Clamp(from + Vector2{random_.Range(-200.0f, 200.0f), 0}, size);
+        const Vector2 to =
+            random_.Value() < 0.5f ? from : Clamp(from + Vector2{random_.Range(-200.0f, 200.0f), 0}, size);
         out.strokes.push_back({now, now + random_.Range(0.05f, 1.0f), from, to, true});
         break;
     }

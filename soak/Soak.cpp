@@ -40,13 +40,14 @@ void ServeMakersServer(World& world, const std::string& dataFolder, int number) 
     Services& services = world.GetServices();
     const Settings& settings = *services.settings;
     auto web = std::make_unique<ScriptedWebClient>();
-    web->Script(settings.GetString("moreAppsListUrl"), ScriptedResponse::Text(200, "market://details?id=com.plimble.more"),
-                WebDelay::Seconds(0.4));
+    web->Script(settings.GetString("moreAppsListUrl"),
+                ScriptedResponse::Text(200, "market://details?id=com.plimble.more"), WebDelay::Seconds(0.4));
     const std::string folder = settings.GetString("inHouseAdFolderUrl");
     const std::string id = "soak_ad_" + std::to_string(number);
-    web->Script(folder + "android_plimble_interstitial.txt",
-                ScriptedResponse::Text(200, std::to_string(number) + ";" + id + ";market://details?id=com.plimble.zoo.sticker"),
-                WebDelay::Seconds(0.3));
+    web->Script(
+        folder + "android_plimble_interstitial.txt",
+        ScriptedResponse::Text(200, std::to_string(number) + ";" + id + ";market://details?id=com.plimble.zoo.sticker"),
+        WebDelay::Seconds(0.3));
     auto picture = std::make_shared<Texture>(Texture{id, 4, 4, std::vector<uint8_t>(64, 200)});
     web->Script(folder + id + ".png", ScriptedResponse::Picture(picture, "picture bytes"), WebDelay::Seconds(0.5));
     // The record may still name an earlier ad, whose picture the cache keeps.
@@ -103,7 +104,7 @@ Soak::~Soak() = default;
 
 std::string Soak::SceneName(int scene) const {
     return scene >= 0 && static_cast<size_t>(scene) < catalogue_.size() ? catalogue_[static_cast<size_t>(scene)]
-                                                                       : std::to_string(scene);
+                                                                        : std::to_string(scene);
 }
 
 void Soak::Fail(const std::string& what) {
@@ -123,7 +124,8 @@ bool Soak::StartLaunch() {
     options.seed = seed_ + static_cast<uint32_t>(launches_) * 7919u;
     options.dataDir = dataFolder_;
     options.logFile = "/dev/null";  // the soak reads the lines itself
-    const auto [width, height] = kScreens[static_cast<size_t>(monkey_.Rng().Range(0, static_cast<int>(kScreens.size())))];
+    const auto [width, height] =
+        kScreens[static_cast<size_t>(monkey_.Rng().Range(0, static_cast<int>(kScreens.size())))];
     options.width = launches_ == 0 ? 1280 : width;
     options.height = launches_ == 0 ? 720 : height;
     try {
@@ -210,18 +212,19 @@ void Soak::PlayInput() {
             nextGesture_ += monkey_.Gap();
             // Leaving the game is the walk's to do, now and then; a child who found the exit
             // would end the run at every turn once a parent has turned the exit lock off.
-            if (exit && std::any_of(gesture.strokes.begin(), gesture.strokes.end(), [&](const Stroke& s) {
-                    return exit->Contains(s.from) || exit->Contains(s.to);
-                }))
+            if (exit && std::any_of(gesture.strokes.begin(), gesture.strokes.end(),
+                                    [&](const Stroke& s) { return exit->Contains(s.from) || exit->Contains(s.to); }))
                 continue;
-            if (screen_.Add(gesture.strokes)) ++gestures_[static_cast<size_t>(gesture.kind)];
-            else ++refused_;
+            if (screen_.Add(gesture.strokes))
+                ++gestures_[static_cast<size_t>(gesture.kind)];
+            else
+                ++refused_;
         }
     } else {
         walkSeconds_ += delta_;
         if (walkSeconds_ > kReachSeconds)
-            Fail("the walk has not reached " + SceneName(walker_.Target()) + " in " + std::to_string(int(kReachSeconds)) +
-                 " s of walking; it is in " + SceneName(scene_));
+            Fail("the walk has not reached " + SceneName(walker_.Target()) + " in " +
+                 std::to_string(int(kReachSeconds)) + " s of walking; it is in " + SceneName(scene_));
         if (screen_.IsIdle() && now_ >= walkReadyAt_)
             if (std::optional<WalkAction> action = walker_.Next(world, now_)) {
                 screen_.Add(action->strokes);
@@ -319,10 +322,13 @@ void Soak::PrintFigures(double wallSeconds) const {
     std::printf(" (%lld in all, %.1f a second of play; %lld left out for want of free fingers)\n", total,
                 now_ > 0 ? static_cast<double>(total) / now_ : 0.0, refused_);
     std::printf("walk steps:");
-    for (size_t i = 0; i < kWalkSteps; ++i) std::printf("%s %s %lld", i == 0 ? "" : ",", NameOf(static_cast<WalkStep>(i)), steps_[i]);
+    for (size_t i = 0; i < kWalkSteps; ++i)
+        std::printf("%s %s %lld", i == 0 ? "" : ",", NameOf(static_cast<WalkStep>(i)), steps_[i]);
     std::printf("\n");
-    std::printf("saves checked: record %lld, preferences %lld\n", invariants_.RecordSaves(), invariants_.PreferenceSaves());
-    std::printf("longest frame: %.2f ms, at %.3f s in %s\n", longestFrame_ * 1e3, longestFrameAt_, longestFrameScene_.c_str());
+    std::printf("saves checked: record %lld, preferences %lld\n", invariants_.RecordSaves(),
+                invariants_.PreferenceSaves());
+    std::printf("longest frame: %.2f ms, at %.3f s in %s\n", longestFrame_ * 1e3, longestFrameAt_,
+                longestFrameScene_.c_str());
     const std::vector<size_t>& levels = invariants_.HomeLevels();
     std::printf("objects at the home screen (launches and returns, %zu):", levels.size());
     // Runs of the same count, as "312 x40".

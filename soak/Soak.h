@@ -67,7 +67,7 @@ private:
     Invariants invariants_;
     std::string failure_;
 
-    double now_ = 0;  // game seconds of the soak's clock, across launches
+    double now_ = 0;             // game seconds of the soak's clock, across launches
     float delta_ = 1.0f / kFps;  // of the frame under way
     Phase phase_ = Phase::Play;
     double playUntil_ = 0;

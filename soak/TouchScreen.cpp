@@ -47,8 +47,8 @@ void TouchScreen::Step(double time, Input& input) {
             phase = f.stroke.isCancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
         } else {
             const double length = f.stroke.end - f.stroke.start;
-            const Vector2 now =
-                Along(f.stroke.from, f.stroke.to, length > 0 ? std::clamp((time - f.stroke.start) / length, 0.0, 1.0) : 1.0);
+            const Vector2 now = Along(f.stroke.from, f.stroke.to,
+                                      length > 0 ? std::clamp((time - f.stroke.start) / length, 0.0, 1.0) : 1.0);
             phase = now == f.position ? TouchPhase::Stationary : TouchPhase::Moved;
             f.position = now;
         }

@@ -146,7 +146,8 @@ std::optional<WalkAction> Walker::FromHome(World& world, double now) {
     const int menu = MenuOf(target_);
     for (TouchButton* button : world.FindComponents<TouchButton>())
         if (static_cast<int>(button->sceneIndex) == menu)
-            if (std::optional<Vector2> at = TouchPoint(world, button->Object())) return Tap(WalkStep::MenuButton, *at, now);
+            if (std::optional<Vector2> at = TouchPoint(world, button->Object()))
+                return Tap(WalkStep::MenuButton, *at, now);
     return std::nullopt;
 }
 
@@ -169,7 +170,8 @@ std::optional<WalkAction> Walker::FromMenu(World& world, int scene, double now) 
         if (!rect) return std::nullopt;
         const float x = rect->Center().x;
         // Tapped once it is nearly all in view.
-        if (const std::optional<Rect> shown = VisibleRect(world, tile->Object()); shown && shown->width >= 0.8f * rect->width)
+        if (const std::optional<Rect> shown = VisibleRect(world, tile->Object());
+            shown && shown->width >= 0.8f * rect->width)
             if (std::optional<Vector2> at = TouchPoint(world, tile->Object())) return Tap(WalkStep::TileTap, *at, now);
         // Low on the screen, under the row, so that the finger starts on no tile.
         const float y = 0.1f * height;
@@ -214,11 +216,14 @@ std::optional<WalkAction> Walker::FromPuzzle(World& world, double now) {
         if (!sticker || !sticker->ActiveInHierarchy()) continue;
         const Drag* piece = sticker->GetComponent<Drag>();
         if (!piece || piece->IsMoving() || piece->isDragged) continue;
-        auto shadow = std::find_if(shadows.begin(), shadows.end(), [&](const Drop* d) { return d->dragItemRef.Get() == piece; });
+        auto shadow =
+            std::find_if(shadows.begin(), shadows.end(), [&](const Drop* d) { return d->dragItemRef.Get() == piece; });
         if (shadow == shadows.end()) continue;
         const std::optional<Vector2> from = TouchPoint(world, *sticker);
         const std::optional<Rect> to = ScreenRectOf(world, (*shadow)->Object());
-        if (from && to) return WalkAction{WalkStep::StickerDrag, {{now, now + random_.Range(0.5f, 0.9f), *from, to->Center(), false}}};
+        if (from && to)
+            return WalkAction{WalkStep::StickerDrag,
+                              {{now, now + random_.Range(0.5f, 0.9f), *from, to->Center(), false}}};
     }
     return std::nullopt;
 }

@@ -24,7 +24,17 @@ class World;
 namespace plimble::soak {
 
 enum class WalkStep {
-    MenuButton, TileTap, MenuSwipe, NextStep, StickerDrag, Replay, NextPuzzle, GateWalk, DialogClose, PopupHold, Quit
+    MenuButton,
+    TileTap,
+    MenuSwipe,
+    NextStep,
+    StickerDrag,
+    Replay,
+    NextPuzzle,
+    GateWalk,
+    DialogClose,
+    PopupHold,
+    Quit
 };
 constexpr size_t kWalkSteps = 11;
 const char* NameOf(WalkStep step);

@@ -24,9 +24,10 @@ int main(int argc, char** argv) {
     double seed = 0, seconds = 0;
     if (argc != 3 || !ParseNumber(argv[1], seed) || !ParseNumber(argv[2], seconds) || seed < 0 || seed > 4294967295.0 ||
         seed != static_cast<double>(static_cast<uint32_t>(seed)) || !(seconds > 0 && seconds <= 1e7)) {
-        std::fprintf(stderr, "usage: plimble_soak SEED SECONDS\n"
-                             "  SEED     a whole number from 0 to 4294967295; the same seed plays the same run\n"
-                             "  SECONDS  game time to play, above 0 (7200 is two hours)\n");
+        std::fprintf(stderr,
+                     "usage: plimble_soak SEED SECONDS\n"
+                     "  SEED     a whole number from 0 to 4294967295; the same seed plays the same run\n"
+                     "  SECONDS  game time to play, above 0 (7200 is two hours)\n");
         return 2;
     }
     namespace fs = std::filesystem;
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
         plimble::soak::Soak soak(static_cast<uint32_t>(seed), seconds, folder);
         code = soak.Run();
     }
-    if (code == 0) fs::remove_all(folder, ec);
-    else std::printf("soak: the data folder is kept: %s\n", folder.c_str());
+    if (code == 0)
+        fs::remove_all(folder, ec);
+    else
+        std::printf("soak: the data folder is kept: %s\n", folder.c_str());
     return code;
 }

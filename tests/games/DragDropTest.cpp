@@ -1,6 +1,7 @@
 // Stickers and shadows under a finger: the correct drop, the wrong one and the press without
 // a move with their clips, two fingers, the screen margins, the home column, the sizes while
-// held, the glide home over a long frame, a sticker put away under a finger, and the shadow's highlight.
+// held, the glide home over a long frame, a sticker put away under a finger, and the
+// shadow's highlight.
 
 #include <gtest/gtest.h>
 

@@ -44,14 +44,17 @@ TEST(SoakTouchScreen, FingersComeDownMoveAndLiftAsAScreenReportsThem) {
     Input input;
     // A tap shorter than a frame, a swipe, and a finger the system takes away.
     ASSERT_TRUE(screen.Add({{0, 0.001, {10, 10}, {10, 10}, false}}));
-    ASSERT_TRUE(screen.Add({{0, 2 * kFrame, {100, 50}, {300, 50}, false}, {kFrame, 3 * kFrame, {500, 500}, {500, 500}, true}}));
+    ASSERT_TRUE(
+        screen.Add({{0, 2 * kFrame, {100, 50}, {300, 50}, false}, {kFrame, 3 * kFrame, {500, 500}, {500, 500}, true}}));
     struct Expected {
         std::vector<Touch> touches;
         bool mouseHeld, mousePressed;
     };
     const Expected frames[] = {
         {{{0, {10, 10}, TouchPhase::Began}, {1, {100, 50}, TouchPhase::Began}}, true, true},
-        {{{0, {10, 10}, TouchPhase::Ended}, {1, {200, 50}, TouchPhase::Moved}, {2, {500, 500}, TouchPhase::Began}}, false, false},
+        {{{0, {10, 10}, TouchPhase::Ended}, {1, {200, 50}, TouchPhase::Moved}, {2, {500, 500}, TouchPhase::Began}},
+         false,
+         false},
         {{{1, {300, 50}, TouchPhase::Ended}, {2, {500, 500}, TouchPhase::Stationary}}, false, false},
         {{{2, {500, 500}, TouchPhase::Cancelled}}, false, false},
         {{}, false, false},
