@@ -36,6 +36,12 @@ void Drag::OnCreate() {
     clampWidth = static_cast<float>(screen.ScreenWidth() / 100 * 5);
     clampHeight = static_cast<float>(screen.ScreenHeight() / 100 * 5);
     SetDefaultPosition();
+    // The sizes are taken here rather than before the first frame: a finger already down as
+    // the scene appears presses the sticker before that, and would leave its held size as
+    // its resting one.
+    sortingOrder = 1;
+    defaultSize = GetTransform().LocalScale();
+    dragSize = SetDragSize();
 }
 
 void Drag::SetDefaultPosition() {
@@ -52,10 +58,13 @@ void Drag::SetDefaultPosition() {
     GetTransform().SetPosition(defaultPosition);
 }
 
-void Drag::OnStart() {
-    sortingOrder = 1;
-    defaultSize = GetTransform().LocalScale();
-    dragSize = SetDragSize();
+void Drag::OnDisable() {
+    // Put away under a finger (the puzzle hides its stickers at its start and on a replay),
+    // the sticker hears no lift: it is let go here, or it would come back held, large, and
+    // with its collider off after a drag, never to be grabbed again.
+    if (!isDragged) return;
+    isDragged = false;
+    LetGo();
 }
 
 Vector3 Drag::SetDragSize() const {

@@ -45,7 +45,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
+    void OnDisable() override;
     void Step() override;
 
 private:

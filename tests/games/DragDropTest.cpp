@@ -1,6 +1,7 @@
 // Stickers and shadows under a finger: the correct drop, the wrong one and the press without
 // a move with their clips, two fingers, the screen margins, the home column, the sizes while
-// held, the glide home over a long frame, and the shadow's highlight.
+// held, the glide home over a long frame, a sticker put away under a finger, and the
+// shadow's highlight.
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,38 @@ TEST(DragDrop, AStickerHeldGrowsToItsDragSize) {
         EXPECT_FLOAT_EQ(size.y, c.held);
         EXPECT_FLOAT_EQ(size.z, 1);
     }
+}
+
+// A finger already down as a puzzle appears presses a sticker before its first frame, and the
+// puzzle puts the sticker away under it at its start, so the sticker never hears the lift.
+TEST(DragDrop, AStickerPressedAsItAppearsAndPutAwayHeldComesBackAtRest) {
+    PuzzleRig rig(3);
+    SceneObject& piece = rig.t->CreateObject("Early");
+    piece.GetTransform().SetPosition({-7, 0, 0});
+    piece.GetTransform().SetLocalScale({0.66f, 0.66f, 1});
+    piece.AddComponent<SpriteRenderer>();
+    piece.AddComponent<BoxCollider2D>();
+    Drag& drag = piece.AddComponent<Drag>();
+    const Vector2 at = rig.ScreenPoint(piece);
+    Input& input = rig.t->GetInput();
+    input.SetTouches({Touch{0, at, TouchPhase::Began}});
+    rig.t.Frame();  // the press comes before the sticker's first frame
+    ASSERT_TRUE(drag.isDragged);
+    input.SetTouches({Touch{0, at + Vector2{40, 0}, TouchPhase::Moved}});
+    rig.t.Frame();
+    piece.SetActive(false);
+    input.SetTouches({Touch{0, at + Vector2{40, 0}, TouchPhase::Ended}});
+    rig.t.Frame();
+    input.SetTouches({});
+    piece.SetActive(true);
+    rig.t.Frame();
+    EXPECT_FALSE(drag.isDragged);
+    ExpectAt(piece.GetTransform().LocalScale(), {0.66f, 0.66f, 1});
+    EXPECT_EQ(piece.GetComponent<SpriteRenderer>()->sortingOrder, 1);
+    EXPECT_TRUE(piece.GetComponent<Collider2D>()->Enabled()) << "it can be grabbed again";
+    input.SetTouches({Touch{0, rig.ScreenPoint(piece), TouchPhase::Began}});
+    rig.t.Frame();
+    ExpectAt(piece.GetTransform().LocalScale(), {1, 1, 1});
 }
 
 TEST(DragDrop, ALongFrameCarriesTheGlidingStickerPastHomeBeforeItSettles) {
