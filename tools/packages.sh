@@ -26,5 +26,6 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev
     librsvg2-bin fonts-comic-neue)
-# What the tests and benchmarks need on top.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime)
+# What the tests, benchmarks and fuzz targets need on top (the fuzz targets: clang with
+# libFuzzer and its sanitizers).
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime clang libclang-rt-14-dev)

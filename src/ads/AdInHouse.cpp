@@ -10,6 +10,7 @@
 #include "menus/OutwardLinks.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Reachability.h"
@@ -120,8 +121,9 @@ Routine AdInHouse::GetText() {
         SetReady(false);
         co_return;
     }
-    // Any response is read, whatever its status: the list is what the server says.
-    const std::string& body = request->Text();
+    // Any response is read, whatever its status: the list is what the server says. Read as
+    // UTF-8 text, as the record stores its texts: raw bytes would come back changed.
+    const std::string body = ValidUtf8(request->Text());
     if (body.empty()) co_return;
     const std::vector<std::string> fields = SplitFields(body);
     if (fields.size() < 2) co_return;

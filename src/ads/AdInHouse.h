@@ -1,8 +1,8 @@
 #pragma once
 // The in-house cross-promotion ad. Once per launch the app controller has it read the list
 // file on the maker's server ("android_plimble_interstitial.txt" in the ad folder of the
-// settings' inHouseAdFolderUrl): one entry "number;id" or "number;id;click address", fields
-// split at ";" and taken as they stand. A new number is recorded in the saved record (and
+// settings' inHouseAdFolderUrl): one entry "number;id" or "number;id;click address", read as
+// UTF-8 text (ill-formed bytes become U+FFFD), fields split at ";" and taken as they stand. A new number is recorded in the saved record (and
 // clears its done flag); the recorded ad's picture then comes through the image cache
 // (LoadImage). The home screen shows the overlay; from it the parent closes the ad, or through
 // the parental gate opens it (button 11) or dismisses it for good (button 10). Opened or

@@ -1,21 +1,27 @@
 #include "ads/PictureName.h"
 
+#include "platform/core/Text.h"
+
 namespace plimble {
 
 namespace {
 // The saved record, its temporary copies and its kept damaged copies all start so.
 constexpr std::string_view kRecordName = "savedGame.dat";
+// The preferences file and its temporary copies, in the same folder.
+constexpr std::string_view kPreferencesName = "preferences.json";
 }  // namespace
 
 std::string PictureNameProblem(std::string_view name) {
     if (name.empty()) return "it is empty";
     if (name == "." || name == "..") return "it names a folder";
-    for (const char c : name) {
+    for (const char c : name)
         if (c == '/' || c == '\\') return "it holds a path separator";
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) return "it holds a control character";
-    }
+    // The log shows a name as well-formed text on one line; one it would show otherwise could
+    // pass for another.
+    if (ValidUtf8(name) != name) return "it is not well-formed UTF-8";
+    if (EscapeControls(name) != name) return "it holds a control character";
     if (name.starts_with(kRecordName)) return "it is the saved record's name";
+    if (name.starts_with(kPreferencesName)) return "it is the preferences file's name";
     return {};
 }
 

@@ -141,6 +141,14 @@ TEST_F(AdInHouseTest, AnIdThatCouldNameAnotherFileIsRefusedAndNothingIsWritten) 
     }
 }
 
+TEST_F(AdInHouseTest, TheListIsReadAsTextSoTheStoredRecordIsTheOneInUse) {
+    Launch("12;ab\xff;https://x.example/\xc3(", {}, {"ab\xef\xbf\xbd"});
+    EXPECT_EQ(rig->Record().inHouseFileId, "ab\xef\xbf\xbd");
+    EXPECT_EQ(rig->Record().inHouseAdURL, "https://x.example/\xef\xbf\xbd(");
+    EXPECT_EQ(DataHelper::Load(), rig->Record());
+    EXPECT_TRUE(fs::exists(dataDir / "ab\xef\xbf\xbd.png"));
+}
+
 TEST_F(AdInHouseTest, AFailedListDownloadLogsItsErrorAndLeavesTheRecord) {
     GameData stored;
     stored.timesPlayed = 2;

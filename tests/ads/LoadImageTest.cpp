@@ -109,7 +109,9 @@ TEST_F(LoadImageTest, AnEmptyAddressOrARefusedNameFetchesNothing) {
     EXPECT_TRUE(rig.Messages().empty());
 
     for (const char* address : {"http://ads.example/..", "http://ads.example/a\\..\\b.png", "http://ads.example/",
-                                "http://ads.example/savedGame.dat", "http://ads.example/a\tb.png"}) {
+                                "http://ads.example/savedGame.dat", "http://ads.example/preferences.json",
+                                "http://ads.example/a\tb.png", "http://ads.example/a\xc2\x9b.png",
+                                "http://ads.example/a\xff.png"}) {
         SCOPED_TRACE(address);
         rig.t->GetLog().ClearLines();
         LoadImage::LoadSpriteToObject(address, rig.InHouse());

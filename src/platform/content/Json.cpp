@@ -25,7 +25,8 @@ size_t FirstTooDeep(std::string_view text) {
             for (++i; i < text.size() && text[i] != '"'; ++i)
                 if (text[i] == '\\') ++i;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
+            // The parser ends a line comment at a carriage return or a NUL as well.
+            while (i < text.size() && text[i] != '\n' && text[i] != '\r' && text[i] != '\0') ++i;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
             size_t end = text.find("*/", i + 2);
             i = end == std::string_view::npos ? text.size() : end + 1;
