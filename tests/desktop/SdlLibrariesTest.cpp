@@ -37,8 +37,8 @@ const bool kIsSdlLinked = IsLoaded(kSdl) || IsLoaded(kImage) || IsLoaded(kTtf) |
 class SdlLibraries : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("plimble-sdl-libraries-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("plimble-sdl-libraries-" + test);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -55,7 +55,8 @@ TEST_F(SdlLibraries, AHeadlessRunLoadsThemOnlyWhenItDraws) {
         if (IsLoaded(library)) GTEST_SKIP() << library << " was loaded by an earlier test in this process";
 
     ::testing::internal::CaptureStdout();
-    int code = RunGame({"--headless", "--offline", "--seconds", "0.5", "--data-dir", Path("data"), "--log", Path("a.log")});
+    int code =
+        RunGame({"--headless", "--offline", "--seconds", "0.5", "--data-dir", Path("data"), "--log", Path("a.log")});
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
     for (const char* library : {kSdl, kImage, kTtf, kMixer}) EXPECT_FALSE(IsLoaded(library)) << library;
