@@ -2,6 +2,8 @@
 // The game as the benchmarks run it: set up as a headless run sets it up, on its home screen
 // after the first frame, stepped at 60 frames a second; and what they count with it.
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -9,6 +11,7 @@
 #include "CommandLine.h"
 #include "Game.h"
 #include "GameSetup.h"
+#include "core/GameManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -65,6 +68,24 @@ private:
     GameSetup setup_;
     long long frame_ = 0;
 };
+
+// From the home screen: the scene file read, built and made live, then its first frame; back
+// home between iterations.
+inline void TimeSceneLoad(benchmark::State& state, const char* scene) {
+    game::RegisterAllComponents();
+    BenchGame game;
+    const int index = game.world().Scenes().IndexOf(scene);
+    for (auto _ : state) {
+        GameManager::level = static_cast<SceneIndex>(index);
+        const auto start = Clock::now();
+        game.world().Scenes().LoadNow(index);
+        game.Frame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        game.world().Scenes().LoadNow(0);
+        game.Frame();
+    }
+    if (!game.world().FirstError().empty()) state.SkipWithError(game.world().FirstError().c_str());
+}
 
 // Every object under `object`, itself included.
 inline size_t CountObjects(const SceneObject& object) {

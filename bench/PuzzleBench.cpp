@@ -32,21 +32,7 @@ constexpr const char* kPuzzles[] = {"PuzzlesTwinkle", "PuzzlesSkipToMy",   "Puzz
 constexpr double kRewardSeconds = 16;  // balloons come for 10 s; the last lives 12 s unless popped
 
 // (a) From the home screen: the scene file read, built and made live, then its first frame.
-void BM_PuzzleLoad(benchmark::State& state, const char* scene) {
-    game::RegisterAllComponents();
-    BenchGame game;
-    const int index = game.world().Scenes().IndexOf(scene);
-    for (auto _ : state) {
-        GameManager::level = static_cast<SceneIndex>(index);
-        const auto start = Clock::now();
-        game.world().Scenes().LoadNow(index);
-        game.Frame();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        game.world().Scenes().LoadNow(0);
-        game.Frame();
-    }
-    if (!game.world().FirstError().empty()) state.SkipWithError(game.world().FirstError().c_str());
-}
+void BM_PuzzleLoad(benchmark::State& state, const char* scene) { TimeSceneLoad(state, scene); }
 
 // A child's solving of the puzzle from `start`: each sticker carried onto its own shadow, a
 // group at a time, and then taps on the first balloons. Returns the script and sets `solved`

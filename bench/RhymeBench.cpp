@@ -60,21 +60,7 @@ constexpr Rhyme kRhymes[] = {
 };
 
 // (a) From the home screen: the scene file read, built and made live, then its first frame.
-void BM_RhymeLoad(benchmark::State& state, const Rhyme& rhyme) {
-    game::RegisterAllComponents();
-    BenchGame game;
-    const int index = game.world().Scenes().IndexOf(rhyme.scene);
-    for (auto _ : state) {
-        GameManager::level = static_cast<SceneIndex>(index);
-        const auto start = Clock::now();
-        game.world().Scenes().LoadNow(index);
-        game.Frame();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        game.world().Scenes().LoadNow(0);
-        game.Frame();
-    }
-    if (!game.world().FirstError().empty()) state.SkipWithError(game.world().FirstError().c_str());
-}
+void BM_RhymeLoad(benchmark::State& state, const Rhyme& rhyme) { TimeSceneLoad(state, rhyme.scene); }
 
 // (b) The game's logic, without drawing, frame by frame through the story at 60 frames a
 // second from the scene going live; the time is that of the frames, and the counters their

@@ -75,7 +75,11 @@ Routine LoadImage::GetTexture(std::string newURL) {
         SetReady(false);
         co_return;
     }
-    if (std::shared_ptr<const Texture> picture = request->Picture()) {
+    if (request->HttpError() && request->Picture()) {
+        // An error page that happens to be a picture ("not found" drawn as one): cached, it
+        // would stand for the ad on every later launch.
+        LogLine("Picture not used, the server answered " + std::to_string(request->Status()) + ": " + newURL);
+    } else if (std::shared_ptr<const Texture> picture = request->Picture()) {
         if (!isFoundLocally) {
             const std::string& bytes = request->Bytes();
             try {

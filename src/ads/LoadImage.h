@@ -9,7 +9,9 @@
 //
 // Files only ever appear whole: a download is written to a temporary name and renamed once it
 // has arrived and decoded, and a cached file that no longer decodes is deleted (logged), so
-// that the next launch fetches it again. A name that could reach outside the cache is refused.
+// that the next launch fetches it again. A picture that comes with an error status is neither
+// cached nor shown (logged): it is the server's error page, not the ad. A name that could
+// reach outside the cache is refused.
 
 #include <string>
 

@@ -33,6 +33,9 @@ void ReadSwitch(const Json& file, const char* key, bool& out) {
 
 Preferences Preferences::Load() {
     const std::string path = FilePath();
+    // Saves cut short by a killed process leave their temporary files; nothing else would
+    // ever remove them.
+    if (!path.empty()) DurableFile::RemoveLeftovers(path);
     std::error_code ec;
     if (path.empty() || std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return {};
     try {

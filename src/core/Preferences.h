@@ -19,7 +19,8 @@ struct Preferences {
     [[nodiscard]] bool IsOn(SoundChannel channel) const { return channel == SoundChannel::Music ? music : soundEffects; }
     void SetOn(SoundChannel channel, bool isOn) { (channel == SoundChannel::Music ? music : soundEffects) = isOn; }
 
-    // From the current World's data folder; the defaults without one.
+    // From the current World's data folder; the defaults without one. Removes what saves cut
+    // short left.
     [[nodiscard]] static Preferences Load();
     // False (and one log line) when the file could not be replaced.
     static bool Save(const Preferences& preferences);

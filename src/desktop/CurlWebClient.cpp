@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -55,7 +57,7 @@ std::string SecondsText(std::chrono::milliseconds duration) {
     return text;
 }
 
-// Ends a request that got no response, and says so in the log.
+// Ends a request that got no response, and says so in the log. On the main thread only.
 void FailRequest(WebRequest& request, std::string error, const std::string& logDetail) {
     LogLine("[web] GET " + request.Url() + " " + logDetail);
     request.CompleteWithNetworkError(std::move(error));
@@ -86,11 +88,11 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, size_t limit, std
 
 }  // namespace
 
-// One curl transfer. It lives at a fixed address (curl holds pointers into it) until the
-// poll that sees it finished or abandoned, and takes its handle out of the multi handle.
+// One curl transfer, on the client's thread. It lives at a fixed address (curl holds pointers
+// into it) until it is finished or dropped, and takes its handle out of the multi handle.
 struct CurlWebClient::Transfer {
-    Transfer(CURLM* multiHandle, const std::shared_ptr<WebRequest>& owner)
-        : request(owner), url(owner->Url()), kind(owner->Kind()), limit(LimitFor(kind)), multi(multiHandle) {}
+    Transfer(CURLM* multiHandle, const Job& job)
+        : id(job.id), url(job.url), kind(job.kind), limit(LimitFor(kind)), multi(multiHandle) {}
     ~Transfer() {
         if (!easy) return;
         if (isAdded) curl_multi_remove_handle(multi, easy);
@@ -138,7 +140,7 @@ struct CurlWebClient::Transfer {
         return std::all_of(std::begin(results), std::end(results), [](CURLcode r) { return r == CURLE_OK; });
     }
 
-    std::weak_ptr<WebRequest> request;
+    uint64_t id;
     std::string url;
     WebRequestKind kind;
     size_t limit;  // bytes
@@ -161,11 +163,23 @@ CurlWebClient::CurlWebClient(std::string dataFolder, std::chrono::milliseconds c
     }
     isCurlStarted_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (isCurlStarted_) multi_ = curl_multi_init();
-    if (!multi_) LogLine("[web] libcurl did not start; every web request will fail");
+    if (!multi_) {
+        LogLine("[web] libcurl did not start; every web request will fail");
+        return;
+    }
+    PrepareImageDecoding();
+    worker_ = std::thread([this] { Work(); });
 }
 
 CurlWebClient::~CurlWebClient() {
-    transfers_.clear();  // each takes its handle out of the multi handle first
+    {
+        std::lock_guard lock(mutex_);
+        isStopping_ = true;
+    }
+    if (worker_.joinable()) {
+        curl_multi_wakeup(multi_);
+        worker_.join();  // it ends every transfer first
+    }
     if (multi_) curl_multi_cleanup(multi_);
     if (isCurlStarted_) curl_global_cleanup();
 }
@@ -174,7 +188,12 @@ std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url, WebReques
     auto request = std::make_shared<WebRequest>(url, kind);
     switch (SchemeOf(url)) {
     case Scheme::Web:
-        StartTransfer(request);
+        if (!multi_) {
+            localAnswers_.push_back({request, {}, "cannot be fetched: libcurl refused the request"});
+            break;
+        }
+        waiting_[nextId_] = request;
+        Send({nextId_++, url, kind, {}});
         break;
     case Scheme::File:
         localAnswers_.push_back({request, fs::path(url.substr(std::string_view("file://").size())), {}});
@@ -186,94 +205,186 @@ std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url, WebReques
     return request;
 }
 
-void CurlWebClient::StartTransfer(const std::shared_ptr<WebRequest>& request) {
-    auto transfer = std::make_unique<Transfer>(multi_, request);
-    if (!multi_ || !transfer->Configure(connectTimeout_, totalTimeout_) ||
-        curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
-        localAnswers_.push_back({request, {}, "cannot be fetched: libcurl refused the request"});
+void CurlWebClient::Send(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void CurlWebClient::Poll() {
+    for (const LocalAnswer& answer : std::exchange(localAnswers_, {}))
+        if (auto request = answer.request.lock()) Answer(request, answer);
+
+    std::vector<Outcome> outcomes;
+    {
+        std::lock_guard lock(mutex_);
+        outcomes = std::exchange(outcomes_, {});
+    }
+    for (Outcome& outcome : outcomes) {
+        const auto it = waiting_.find(outcome.id);
+        if (it == waiting_.end()) continue;
+        const std::shared_ptr<WebRequest> request = it->second.lock();
+        waiting_.erase(it);
+        if (!request) continue;
+        if (outcome.isNetworkError) FailRequest(*request, std::move(outcome.error), outcome.logDetail);
+        else request->CompleteWithResponse(outcome.status, std::move(outcome.body), std::move(outcome.picture),
+                                           std::move(outcome.error));
+    }
+
+    std::vector<uint64_t> dropped;
+    std::erase_if(waiting_, [&](const auto& entry) {
+        if (!entry.second.expired()) return false;
+        dropped.push_back(entry.first);
+        return true;
+    });
+    if (dropped.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        dropped_.insert(dropped_.end(), dropped.begin(), dropped.end());
+    }
+    curl_multi_wakeup(multi_);
+}
+
+size_t CurlWebClient::PendingCount() const {
+    auto held = [](const auto& request) { return !request.expired(); };
+    size_t count = 0;
+    for (const LocalAnswer& answer : localAnswers_) count += held(answer.request);
+    for (const auto& entry : waiting_) count += held(entry.second);
+    return count;
+}
+
+void CurlWebClient::Answer(const std::shared_ptr<WebRequest>& request, const LocalAnswer& answer) {
+    if (!answer.refusal.empty()) {
+        Refuse(*request, answer.refusal);
+        return;
+    }
+    if (answer.file.empty() || !IsInsideDataFolder(answer.file)) {
+        Refuse(*request, "is refused: file addresses are read only inside the data folder");
+        return;
+    }
+    if (request->Kind() == WebRequestKind::Picture && multi_) {
+        waiting_[nextId_] = request;
+        Send({nextId_++, request->Url(), request->Kind(), answer.file});
+        return;
+    }
+    std::string body;
+    if (auto whyNot = ReadSmallFile(answer.file, LimitFor(request->Kind()), body)) {
+        Refuse(*request, *whyNot);
+        return;
+    }
+    // A file read stands for a successful response.
+    constexpr long kStatusOk = 200;
+    if (request->Kind() == WebRequestKind::Text) {
+        request->CompleteWithResponse(kStatusOk, std::move(body));
+        return;
+    }
+    DecodedImage image = DecodeImage(body, request->Url());
+    request->CompleteWithResponse(kStatusOk, std::move(body), std::move(image.picture), std::move(image.error));
+}
+
+void CurlWebClient::Work() {
+    constexpr int kWaitMilliseconds = 100;  // curl wakes sooner for its own time-outs
+    for (;;) {
+        std::vector<Job> jobs;
+        std::vector<uint64_t> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            if (isStopping_) break;
+            jobs = std::exchange(jobs_, {});
+            dropped = std::exchange(dropped_, {});
+        }
+        std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
+            return std::find(dropped.begin(), dropped.end(), t->id) != dropped.end();
+        });
+        for (const Job& job : jobs) Start(job);
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (!transfer) continue;
+            Deliver(Finish(*transfer, message->data.result));
+            transfer->isFinished = true;
+        }
+        std::erase_if(transfers_, [](const std::unique_ptr<Transfer>& t) { return t->isFinished; });
+        curl_multi_poll(multi_, nullptr, 0, kWaitMilliseconds, nullptr);
+    }
+    transfers_.clear();
+    EndImageDecodingThread();
+}
+
+void CurlWebClient::Start(const Job& job) {
+    if (!job.file.empty()) {
+        Outcome outcome;
+        outcome.id = job.id;
+        constexpr long kStatusOk = 200;  // a file read stands for a successful response
+        if (auto whyNot = ReadSmallFile(job.file, LimitFor(job.kind), outcome.body)) {
+            outcome.isNetworkError = true;
+            outcome.error = job.url + " " + *whyNot;
+            outcome.logDetail = *whyNot;
+        } else {
+            outcome.status = kStatusOk;
+            DecodedImage image = DecodeImage(outcome.body, job.url);
+            outcome.picture = std::move(image.picture);
+            outcome.error = std::move(image.error);
+        }
+        Deliver(std::move(outcome));
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>(multi_, job);
+    if (!transfer->Configure(connectTimeout_, totalTimeout_) || curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+        Outcome outcome;
+        outcome.id = job.id;
+        outcome.isNetworkError = true;
+        outcome.logDetail = "cannot be fetched: libcurl refused the request";
+        outcome.error = job.url + " " + outcome.logDetail;
+        Deliver(std::move(outcome));
         return;
     }
     transfer->isAdded = true;
     transfers_.push_back(std::move(transfer));
 }
 
-void CurlWebClient::Poll() {
-    for (const LocalAnswer& answer : std::exchange(localAnswers_, {}))
-        if (auto request = answer.request.lock()) Answer(*request, answer);
-
-    if (!multi_) return;
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (!transfer) continue;
-        Finish(*transfer, message->data.result);
-        transfer->isFinished = true;
-    }
-    std::erase_if(transfers_, [](const std::unique_ptr<Transfer>& t) { return t->isFinished || t->request.expired(); });
-}
-
-size_t CurlWebClient::PendingCount() const {
-    auto held = [](const auto& entry) { return !entry.request.expired(); };
-    return static_cast<size_t>(std::count_if(localAnswers_.begin(), localAnswers_.end(), held)) +
-           static_cast<size_t>(std::count_if(transfers_.begin(), transfers_.end(),
-                                             [&](const std::unique_ptr<Transfer>& t) { return held(*t); }));
-}
-
-void CurlWebClient::Answer(WebRequest& request, const LocalAnswer& answer) const {
-    if (!answer.refusal.empty()) {
-        Refuse(request, answer.refusal);
-        return;
-    }
-    if (answer.file.empty() || !IsInsideDataFolder(answer.file)) {
-        Refuse(request, "is refused: file addresses are read only inside the data folder");
-        return;
-    }
-    std::string body;
-    if (auto whyNot = ReadSmallFile(answer.file, LimitFor(request.Kind()), body)) {
-        Refuse(request, *whyNot);
-        return;
-    }
-    // A file read stands for a successful response.
-    constexpr long kStatusOk = 200;
-    CompleteWithBody(request, kStatusOk, std::move(body));
-}
-
-void CurlWebClient::Finish(Transfer& transfer, CURLcode result) const {
-    auto request = transfer.request.lock();
-    if (!request) return;
+CurlWebClient::Outcome CurlWebClient::Finish(Transfer& transfer, CURLcode result) const {
+    Outcome outcome;
+    outcome.id = transfer.id;
     if (transfer.isTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        Refuse(*request, "is larger than " + SizeText(transfer.limit));
-        return;
+        outcome.isNetworkError = true;
+        outcome.logDetail = "is larger than " + SizeText(transfer.limit);
+        outcome.error = transfer.url + " " + outcome.logDetail;
+        return outcome;
     }
     if (result != CURLE_OK) {
-        std::string error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
+        outcome.isNetworkError = true;
+        outcome.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
         if (result == CURLE_OPERATION_TIMEDOUT) {
             // Until the connection stood (TLS included) the connect limit applied, then the total.
             curl_off_t connectedAfter = 0;  // microseconds
             curl_easy_getinfo(transfer.easy, CURLINFO_PRETRANSFER_TIME_T, &connectedAfter);
             const auto limit = connectedAfter > 0 ? totalTimeout_ : connectTimeout_;
-            FailRequest(*request, std::move(error), "timed out after " + SecondsText(limit) + " s");
+            outcome.logDetail = "timed out after " + SecondsText(limit) + " s";
         } else {
-            FailRequest(*request, error, "failed: " + error);
+            outcome.logDetail = "failed: " + outcome.error;
         }
-        return;
+        return outcome;
     }
-    long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    CompleteWithBody(*request, status, std::move(transfer.body));
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+    outcome.body = std::move(transfer.body);
+    if (transfer.kind == WebRequestKind::Picture) {
+        DecodedImage image = DecodeImage(outcome.body, transfer.url);
+        outcome.picture = std::move(image.picture);
+        outcome.error = std::move(image.error);
+    }
+    return outcome;
 }
 
-void CurlWebClient::CompleteWithBody(WebRequest& request, long status, std::string body) const {
-    if (request.Kind() == WebRequestKind::Text) {
-        request.CompleteWithResponse(status, std::move(body));
-        return;
-    }
-    DecodedImage image = DecodeImage(body, request.Url());
-    request.CompleteWithResponse(status, std::move(body), std::move(image.picture), std::move(image.error));
+void CurlWebClient::Deliver(Outcome outcome) {
+    std::lock_guard lock(mutex_);
+    outcomes_.push_back(std::move(outcome));
 }
 
 bool CurlWebClient::IsInsideDataFolder(const fs::path& file) const {

@@ -1,6 +1,9 @@
 #pragma once
-// The desktop's web client, on libcurl's multi interface. Poll() moves every transfer on
-// without waiting and completes the finished ones, so the network never holds up a frame.
+// The desktop's web client, on libcurl's multi interface. Every transfer runs on a thread of
+// the client's own, and so does the decoding of pictures (downloaded or read from a
+// data-folder file): connecting, TLS (which loads the system's certificates) and decoding a
+// large picture each take longer than a frame. Poll(), on the main thread, only completes
+// the requests that thread has finished, so the network never holds up a frame.
 //
 // Only http and https reach the network, redirects included. A file:// address is read
 // directly, and only when the file lies inside the persistent data folder (the image cache
@@ -13,9 +16,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/WebClient.h"
@@ -46,26 +53,60 @@ public:
 
 private:
     struct Transfer;
-    // A request answered at the next poll without curl: a data-folder file, or a refusal.
+    // A request answered at the next poll without the network: a data-folder file, or a refusal.
     struct LocalAnswer {
         std::weak_ptr<WebRequest> request;
         std::filesystem::path file;  // the file a file:// address names
         std::string refusal;         // or why the request is refused: "<url> <refusal>"
     };
+    // Work for the client's thread: a transfer, or a picture file to read and decode.
+    struct Job {
+        uint64_t id;
+        std::string url;
+        WebRequestKind kind;
+        std::filesystem::path file;  // empty for a transfer
+    };
+    // What the client's thread made of a job, for the main thread to complete it with.
+    struct Outcome {
+        uint64_t id = 0;
+        bool isNetworkError = false;
+        std::string error;      // the request's error: why no response, or why no picture
+        std::string logDetail;  // after "[web] GET <url> " for a network error
+        long status = 0;
+        std::string body;
+        std::shared_ptr<const Texture> picture;
+    };
 
-    void StartTransfer(const std::shared_ptr<WebRequest>& request);
-    void Answer(WebRequest& request, const LocalAnswer& answer) const;
-    void Finish(Transfer& transfer, CURLcode result) const;
-    void CompleteWithBody(WebRequest& request, long status, std::string body) const;
+    void Answer(const std::shared_ptr<WebRequest>& request, const LocalAnswer& answer);
+    void Send(Job job);
     [[nodiscard]] bool IsInsideDataFolder(const std::filesystem::path& file) const;
+
+    // --- the client's thread ---
+    void Work();
+    void Start(const Job& job);
+    [[nodiscard]] Outcome Finish(Transfer& transfer, CURLcode result) const;
+    void Deliver(Outcome outcome);
 
     std::filesystem::path dataFolder_;  // canonical; empty when there is none
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds totalTimeout_;
     bool isCurlStarted_ = false;  // curl_global_init succeeded, so the destructor pairs it
     CURLM* multi_ = nullptr;
-    std::vector<std::unique_ptr<Transfer>> transfers_;
+
+    // The main thread's.
     std::vector<LocalAnswer> localAnswers_;
+    std::map<uint64_t, std::weak_ptr<WebRequest>> waiting_;  // sent to the client's thread
+    uint64_t nextId_ = 1;
+
+    // Shared with the client's thread.
+    std::mutex mutex_;
+    std::vector<Job> jobs_;
+    std::vector<uint64_t> dropped_;  // jobs nobody waits for any more
+    std::vector<Outcome> outcomes_;
+    bool isStopping_ = false;
+
+    std::vector<std::unique_ptr<Transfer>> transfers_;  // the client's thread's
+    std::thread worker_;
 };
 
 }  // namespace plimble

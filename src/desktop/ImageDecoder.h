@@ -1,6 +1,8 @@
 #pragma once
 // Decodes downloaded PNG and JPEG bytes into a Texture (RGBA, rows from the top) with
-// SDL_image, from memory. Other formats are refused: only these two come from the web.
+// SDL_image, from memory. Other formats are refused: only these two come from the web. So is
+// a picture larger than kMaxPictureSide on either side, read from its header before any
+// pixel is: a few kilobytes can claim a picture of gigabytes.
 
 #include <memory>
 #include <string>
@@ -15,7 +17,19 @@ struct DecodedImage {
     std::string error;                       // why, when picture is null
 };
 
+// Pixels; no ad picture needs more, and it is the largest texture phones commonly take.
+constexpr int kMaxPictureSide = 4096;
+
 // `name` (the address the bytes came from) names the texture and appears in the error.
+// Safe on any thread once PrepareImageDecoding has run.
+
 [[nodiscard]] DecodedImage DecodeImage(std::string_view bytes, const std::string& name);
+
+// SDL_image sets its formats up at their first use, unguarded: call this on the main thread
+// before pictures are decoded on another.
+void PrepareImageDecoding();
+// Frees what decoding kept for the calling thread (SDL's error text): call it as a thread
+// that decoded pictures ends.
+void EndImageDecodingThread();
 
 }  // namespace plimble

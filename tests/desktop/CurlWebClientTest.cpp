@@ -431,9 +431,11 @@ TEST_F(CurlWebClientTest, FileAddressesAreReadOnlyInsideTheDataFolder) {
     const std::string data = "file://" + dataFolder.string();
     auto picture = web.Get(data + "/abc.png", WebRequestKind::Picture);
     auto text = web.Get(data + "/./cache/../cache/list.txt");
-    EXPECT_FALSE(picture->IsDone());  // answered at the next poll, never inside Get
+    EXPECT_FALSE(picture->IsDone());  // answered at a later poll, never inside Get
     web.Poll();
-    ASSERT_TRUE(picture->IsDone() && text->IsDone());
+    EXPECT_TRUE(text->IsDone());
+    PollUntilDone(web, picture);
+    ASSERT_TRUE(picture->IsDone());
     ASSERT_NE(picture->Picture(), nullptr) << picture->Error();
     EXPECT_EQ(picture->Picture()->width, 2);
     EXPECT_EQ(picture->Bytes(), png);
