@@ -180,6 +180,7 @@ PLIMBLE_FORWARD1(Sdl, void, SDL_UnlockSurface, SDL_Surface*)
 PLIMBLE_FORWARD1(Sdl, void, SDL_free, void*)
 
 // SDL2_image
+PLIMBLE_FORWARD1(SdlImage, int, IMG_Init, int)
 PLIMBLE_FORWARD1(SdlImage, SDL_Surface*, IMG_Load, const char*)
 PLIMBLE_FORWARD1(SdlImage, SDL_Surface*, IMG_LoadJPG_RW, SDL_RWops*)
 PLIMBLE_FORWARD1(SdlImage, SDL_Surface*, IMG_LoadPNG_RW, SDL_RWops*)

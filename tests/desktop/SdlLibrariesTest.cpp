@@ -4,35 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Runner.h"
 #include "desktop/SdlAssetReader.h"
+
+extern char** environ;
 
 namespace plimble {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kSdl = "libSDL2-2.0.so.0";
-constexpr const char* kImage = "libSDL2_image-2.0.so.0";
-constexpr const char* kTtf = "libSDL2_ttf-2.0.so.0";
-constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
-
-bool IsLoaded(const char* library) {
-    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle) dlclose(handle);  // only the count RTLD_NOLOAD added
-    return handle != nullptr;
-}
-
-// Taken before any test runs, when only a library linked into the program is loaded.
-const bool kIsSdlLinked = IsLoaded(kSdl) || IsLoaded(kImage) || IsLoaded(kTtf) || IsLoaded(kMixer);
 
 class SdlLibraries : public ::testing::Test {
 protected:
@@ -44,31 +33,52 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs the game binary (this process has SDL loaded by other tests' set-up) with the
+    // dynamic loader reporting each library it loads; what it reported.
+    std::string LoadedByRun(const std::string& name, std::vector<std::string> args) const {
+        args.insert(args.begin(), PLIMBLE_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + Path(name)};
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return "cannot start";
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        std::string report;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind(name + ".", 0) == 0) {
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                report += text.str();
+            }
+        return report;
+    }
     fs::path dir_;
 };
 
 TEST_F(SdlLibraries, AHeadlessRunLoadsThemOnlyWhenItDraws) {
-    ASSERT_FALSE(kIsSdlLinked) << "SDL is linked into the program, so every run loads it";
-    // CTest runs every test in a process of its own; run together with the other tests, one
-    // of them may have drawn already.
-    for (const char* library : {kSdl, kImage, kTtf, kMixer})
-        if (IsLoaded(library)) GTEST_SKIP() << library << " was loaded by an earlier test in this process";
+    const std::vector<std::string> run = {"--headless", "--offline", "--seconds", "0.5", "--data-dir", Path("data"),
+                                          "--log", Path("game.log")};
+    const std::string plain = LoadedByRun("plain", run);
+    ASSERT_NE(plain.find("file=libc.so"), std::string::npos) << "the loader reported nothing";
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf", "libSDL2_mixer"})
+        EXPECT_EQ(plain.find(std::string("file=") + library), std::string::npos) << library;
 
-    ::testing::internal::CaptureStdout();
-    int code =
-        RunGame({"--headless", "--offline", "--seconds", "0.5", "--data-dir", Path("data"), "--log", Path("a.log")});
-    ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(code, 0);
-    for (const char* library : {kSdl, kImage, kTtf, kMixer}) EXPECT_FALSE(IsLoaded(library)) << library;
-
-    ::testing::internal::CaptureStdout();
-    code = RunGame({"--headless", "--offline", "--seconds", "0.5", "--data-dir", Path("data"), "--log", Path("b.log"),
-                    "--screenshot", "0.25:" + Path("shot.png")});
-    ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(code, 0);
+    std::vector<std::string> drawing = run;
+    drawing.insert(drawing.end(), {"--screenshot", "0.25:" + Path("shot.png")});
+    const std::string drawn = LoadedByRun("drawn", drawing);
     EXPECT_GT(fs::file_size(Path("shot.png")), 0u);
-    for (const char* library : {kSdl, kImage, kTtf}) EXPECT_TRUE(IsLoaded(library)) << library;
-    EXPECT_FALSE(IsLoaded(kMixer));
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf"})
+        EXPECT_NE(drawn.find(std::string("file=") + library), std::string::npos) << library;
+    EXPECT_EQ(drawn.find("file=libSDL2_mixer"), std::string::npos);
 }
 
 TEST_F(SdlLibraries, TheAssetReaderReadsPlainFilesAsSdlDoes) {
