@@ -43,19 +43,24 @@ bool RunGameOnce(benchmark::State& state, std::vector<std::string> args) {
 
 const std::string kFolder = (std::filesystem::temp_directory_path() / "plimble-bench-startup").string();
 
+// Offline: the home screen's first fetch would otherwise hold the exit until the machine's
+// resolver gives up on the game's server, which took up to 5 s on a machine without DNS.
+std::vector<std::string> HeadlessRun() {
+    return {"--headless", "--offline", "--seconds", "0", "--data-dir", kFolder + "/data", "--log", "/dev/null"};
+}
+
 // To the end of the first headless frame.
 void BM_StartupToFirstHeadlessFrame(benchmark::State& state) {
     for (auto _ : state)
-        if (!RunGameOnce(state, {"--headless", "--seconds", "0", "--data-dir", kFolder + "/data", "--log", "/dev/null"}))
-            return;
+        if (!RunGameOnce(state, HeadlessRun())) return;
 }
 
 // To the first frame drawn and written as a screenshot.
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+    std::vector<std::string> args = HeadlessRun();
+    args.insert(args.end(), {"--screenshot", "0:" + kFolder + "/first.png"});
     for (auto _ : state)
-        if (!RunGameOnce(state, {"--headless", "--seconds", "0", "--data-dir", kFolder + "/data", "--log", "/dev/null",
-                                 "--screenshot", "0:" + kFolder + "/first.png"}))
-            return;
+        if (!RunGameOnce(state, args)) return;
 }
 
 BENCHMARK(BM_StartupToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -167,7 +167,6 @@ CurlWebClient::CurlWebClient(std::string dataFolder, std::chrono::milliseconds c
         LogLine("[web] libcurl did not start; every web request will fail");
         return;
     }
-    PrepareImageDecoding();
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -186,6 +185,8 @@ CurlWebClient::~CurlWebClient() {
 
 std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url, WebRequestKind kind) {
     auto request = std::make_shared<WebRequest>(url, kind);
+    // Here, on the main thread, before the picture can reach the decoder on the worker.
+    if (kind == WebRequestKind::Picture) PrepareImageDecoding();
     switch (SchemeOf(url)) {
     case Scheme::Web:
         if (!multi_) {

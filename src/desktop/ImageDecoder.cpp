@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -70,11 +71,15 @@ std::optional<std::pair<uint32_t, uint32_t>> JpegSize(std::string_view bytes) {
     return std::nullopt;
 }
 
+// This thread has called SDL, which keeps data for it from then on.
+thread_local bool isSdlUsedHere = false;
+
 }  // namespace
 
 DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
     if (bytes.empty()) return Failure(name, "the body is empty");
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return Failure(name, "the body is too large");
+    isSdlUsedHere = true;
     RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return Failure(name, SDL_GetError());
 
@@ -108,8 +113,15 @@ DecodedImage DecodeImage(std::string_view bytes, const std::string& name) {
     return {std::move(texture), {}};
 }
 
-void PrepareImageDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+void PrepareImageDecoding() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
 
-void EndImageDecodingThread() { SDL_TLSCleanup(); }
+void EndImageDecodingThread() {
+    // A thread that decoded nothing has nothing of SDL's to free, and a run that decodes
+    // nothing need not load SDL for it.
+    if (isSdlUsedHere) SDL_TLSCleanup();
+}
 
 }  // namespace plimble

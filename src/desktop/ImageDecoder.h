@@ -26,7 +26,8 @@ constexpr int kMaxPictureSide = 4096;
 [[nodiscard]] DecodedImage DecodeImage(std::string_view bytes, const std::string& name);
 
 // SDL_image sets its formats up at their first use, unguarded: call this on the main thread
-// before pictures are decoded on another.
+// before pictures are decoded on another. Later calls do nothing, and SDL_image is loaded by
+// the first, so that a run that decodes no picture never loads it.
 void PrepareImageDecoding();
 // Frees what decoding kept for the calling thread (SDL's error text): call it as a thread
 // that decoded pictures ends.

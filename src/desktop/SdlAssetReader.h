@@ -1,7 +1,7 @@
 #pragma once
-// Reads the game's packaged files through SDL_RWops: plain files on the desktop, and files
-// inside the package on Android, where SDL_RWFromFile opens a relative path from the
-// package's assets.
+// Reads the game's packaged files as SDL_RWops reads them: plain files on the desktop (read
+// with stdio, which is what SDL does there), and files inside the package on Android, where
+// SDL_RWFromFile opens a relative path from the package's assets.
 
 #include <optional>
 #include <string>

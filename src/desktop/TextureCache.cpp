@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "desktop/ImageDecoder.h"
 #include "platform/core/Log.h"
 
 namespace plimble {
@@ -51,6 +52,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bake
     : renderer_(renderer), bakedFolders_(std::move(bakedFolders)), onDecode_(std::move(onDecode)) {
     SDL_RendererInfo info{};
     isSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Before this cache's worker or the web client's decodes a picture.
+    PrepareImageDecoding();
 }
 
 TextureCache::~TextureCache() {

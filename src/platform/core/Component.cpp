@@ -5,10 +5,6 @@
 
 namespace plimble {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-
-World& Component::GetWorld() const { return object_->GetWorld(); }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

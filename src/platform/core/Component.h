@@ -37,8 +37,8 @@ public:
     ~Component() override = default;
 
     [[nodiscard]] SceneObject& Object() const { return *object_; }
-    [[nodiscard]] Transform& GetTransform() const;
-    [[nodiscard]] World& GetWorld() const;
+    [[nodiscard]] Transform& GetTransform() const { return *transform_; }
+    [[nodiscard]] World& GetWorld() const { return *world_; }
 
     // The component's own switch; it runs only while enabled and its object is active.
     [[nodiscard]] bool Enabled() const { return enabled_; }
@@ -80,6 +80,9 @@ private:
     friend class RoutineScheduler;
 
     SceneObject* object_ = nullptr;
+    // The object's, kept here so that a step reaches them without a call.
+    Transform* transform_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;   // OnCreate ran
     bool started_ = false;   // OnStart ran

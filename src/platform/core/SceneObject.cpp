@@ -116,6 +116,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.transform_ = &transform_;
+    c.world_ = &world_;
     components_.push_back(std::move(component));
     if (live_ && activeInHierarchy_) world_.GoLive(c);
     return c;

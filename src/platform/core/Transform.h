@@ -91,17 +91,20 @@ private:
     // Leaves the parent's list of fresh children.
     void Unlist() const;
 
+    // What a step reads and writes most (the parent, the local position, staleness) comes
+    // first, so that it shares a cache line.
     SceneObject& owner_;
     Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject
     Vector3 localPosition_;
+    mutable bool stale_ = true;
+    // `listedAt_` is this one's place in its parent's list of fresh children.
+    mutable int listedAt_ = -1;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     mutable Placement world_;
-    mutable bool stale_ = true;
     // The children composed since this transform was last marked stale: every fresh child is
-    // here (a stale one may be too). `listedAt_` is this one's place in its parent's list.
+    // here (a stale one may be too).
     mutable std::vector<const Transform*> freshChildren_;
-    mutable int listedAt_ = -1;
 };
 
 }  // namespace plimble

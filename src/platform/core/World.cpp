@@ -140,7 +140,7 @@ void World::DeactivateHierarchy(SceneObject& object) {
             Component& c = *ref->components_[i];
             if (!c.IsAlive()) continue;
             GoDormant(c);
-            if (c.IsAlive()) scheduler_.StopAll(c);
+            if (c.IsAlive()) c.StopAllRoutines();
         }
     }
 }
@@ -186,18 +186,19 @@ void World::RemoveFromStepList(Component& c) {
     if (c.stepIndex_ >= 0) {
         stepList_[static_cast<size_t>(c.stepIndex_)] = nullptr;
         c.stepIndex_ = -1;
-        stepListDirty_ = true;
+        ++stepHoles_;
     }
     if (c.lateIndex_ >= 0) {
         lateList_[static_cast<size_t>(c.lateIndex_)] = nullptr;
         c.lateIndex_ = -1;
-        stepListDirty_ = true;
+        ++lateHoles_;
     }
 }
 
 void World::SweepStepLists() {
-    if (!stepListDirty_) return;
-    auto sweep = [](std::vector<Component*>& list, int Component::*index) {
+    // The order of what is left stays as it was.
+    auto sweep = [](std::vector<Component*>& list, size_t& holes, int Component::*index) {
+        if (holes == 0 || holes * 4 < list.size()) return;
         size_t out = 0;
         for (Component* c : list) {
             if (!c) continue;
@@ -205,10 +206,10 @@ void World::SweepStepLists() {
             list[out++] = c;
         }
         list.resize(out);
+        holes = 0;
     };
-    sweep(stepList_, &Component::stepIndex_);
-    sweep(lateList_, &Component::lateIndex_);
-    stepListDirty_ = false;
+    sweep(stepList_, stepHoles_, &Component::stepIndex_);
+    sweep(lateList_, lateHoles_, &Component::lateIndex_);
 }
 
 void World::Destroy(SceneObject& object, float delay) {
@@ -250,10 +251,10 @@ void World::TearDownComponents(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!c.IsAlive()) continue;
-        scheduler_.StopAll(c);
+        c.StopAllRoutines();
         RemoveFromStepList(c);
         if (c.created_) c.OnDestroy();
-        scheduler_.StopAll(c);  // OnDestroy may have started something
+        c.StopAllRoutines();  // OnDestroy may have started something
         c.Expire();
     }
 }

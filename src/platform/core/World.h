@@ -115,10 +115,13 @@ private:
 
     mutable std::vector<std::unique_ptr<SceneObject>> roots_;
     mutable size_t rootGaps_ = 0;
-    // Live, started components; a removed one leaves a null slot, swept after the phase.
+    // Live, started components; a removed one leaves a null slot. The slots are swept out
+    // after a phase once they are a quarter of the list, so that objects switching on and off
+    // every frame do not cost a pass over every component each frame.
     std::vector<Component*> stepList_;
     std::vector<Component*> lateList_;
-    bool stepListDirty_ = false;
+    size_t stepHoles_ = 0;
+    size_t lateHoles_ = 0;
     std::vector<std::unique_ptr<SceneObject>> staged_;  // built, not yet activated roots
     size_t stagedGaps_ = 0;
     std::vector<Ref<Component>> startQueue_;

@@ -37,6 +37,10 @@ void RoutineScheduler::Resume(size_t index) {
     h.resume();  // may start, stop or kill routines: entries_ can grow, so index again after
     Entry& e = entries_[index];
     e.running = false;
+    const Routine::promise_type& p = h.promise();
+    e.resumeAt = p.resumeAt;
+    e.resumeFrame = p.resumeFrame;
+    e.hasCondition = static_cast<bool>(p.until);
     if (h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);
@@ -105,9 +109,8 @@ void RoutineScheduler::Tick() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.running) continue;
-        auto& p = e.handle.promise();
-        if (frame_ < p.resumeFrame || now_ + kWaitTolerance < p.resumeAt) continue;
-        if (p.until && !p.until()) continue;
+        if (frame_ < e.resumeFrame || now_ + kWaitTolerance < e.resumeAt) continue;
+        if (e.hasCondition && !e.handle.promise().until()) continue;
         Resume(i);
     }
     for (size_t i = 0; i < timers_.size(); ++i) {

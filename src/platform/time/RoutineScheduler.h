@@ -44,6 +44,11 @@ private:
         Component* owner;
         std::string name;
         Routine::Handle handle;
+        // The routine's wait, copied from its promise after each resume (only a resume
+        // changes it), so that a tick reads the list and not every routine's frame.
+        double resumeAt = 0;
+        long long resumeFrame = 0;
+        bool hasCondition = false;
         bool dead = false;
         bool running = false;
     };
