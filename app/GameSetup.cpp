@@ -81,7 +81,9 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
         world.GetLog().WriteConsole("data folder: " + services.dataFolder->Path() + problem);
     }
     // Web requests are real in every run; tests point them at loopback servers.
-    services.web = std::make_unique<CurlWebClient>(services.dataFolder->Path());
+    services.web = std::make_unique<CurlWebClient>(
+        services.dataFolder->Path(), CurlWebClient::kConnectTimeout, CurlWebClient::kTotalTimeout,
+        options.headless ? CurlWebClient::Completion::AtNextPoll : CurlWebClient::Completion::WhenReady);
     services.reachability = std::make_unique<FixedReachability>(!options.offline);
     if (!options.headless) {
         // A headless run records the outside world instead (the engine's logging services).

@@ -154,8 +154,8 @@ struct CurlWebClient::Transfer {
 };
 
 CurlWebClient::CurlWebClient(std::string dataFolder, std::chrono::milliseconds connectTimeout,
-                             std::chrono::milliseconds totalTimeout)
-    : connectTimeout_(connectTimeout), totalTimeout_(totalTimeout) {
+                             std::chrono::milliseconds totalTimeout, Completion completion)
+    : connectTimeout_(connectTimeout), totalTimeout_(totalTimeout), completion_(completion) {
     if (!dataFolder.empty()) {
         std::error_code ec;
         dataFolder_ = fs::absolute(dataFolder, ec);
@@ -218,6 +218,7 @@ void CurlWebClient::Poll() {
     for (const LocalAnswer& answer : std::exchange(localAnswers_, {}))
         if (auto request = answer.request.lock()) Answer(request, answer);
 
+    if (completion_ == Completion::AtNextPoll) AwaitOutcomes();
     std::vector<Outcome> outcomes;
     {
         std::lock_guard lock(mutex_);
@@ -246,6 +247,20 @@ void CurlWebClient::Poll() {
         dropped_.insert(dropped_.end(), dropped.begin(), dropped.end());
     }
     curl_multi_wakeup(multi_);
+}
+
+void CurlWebClient::AwaitOutcomes() {
+    std::vector<uint64_t> awaited;
+    for (const auto& [id, request] : waiting_)
+        if (!request.expired()) awaited.push_back(id);
+    if (awaited.empty()) return;
+    std::unique_lock lock(mutex_);
+    // The client's thread ends every job it is given, at the latest by the time-outs.
+    outcomeDelivered_.wait(lock, [&] {
+        return std::ranges::all_of(awaited, [&](uint64_t id) {
+            return std::ranges::any_of(outcomes_, [id](const Outcome& outcome) { return outcome.id == id; });
+        });
+    });
 }
 
 size_t CurlWebClient::PendingCount() const {
@@ -384,8 +399,11 @@ CurlWebClient::Outcome CurlWebClient::Finish(Transfer& transfer, CURLcode result
 }
 
 void CurlWebClient::Deliver(Outcome outcome) {
-    std::lock_guard lock(mutex_);
-    outcomes_.push_back(std::move(outcome));
+    {
+        std::lock_guard lock(mutex_);
+        outcomes_.push_back(std::move(outcome));
+    }
+    outcomeDelivered_.notify_one();
 }
 
 bool CurlWebClient::IsInsideDataFolder(const fs::path& file) const {

@@ -11,10 +11,16 @@
 // other file. Bodies are capped; a larger one ends the request as a network error.
 // Everything that ends a request without a response is logged as "[web] GET <url> ...";
 // responses, error statuses and undecodable pictures included, are the caller's to report.
+//
+// A headless run steps simulated time as fast as it can, so a request would end in whichever
+// frame the network happened to finish it: there every request sent is completed at the
+// next poll, which waits for it (bounded by the time-outs), and two runs log the same lines
+// at the same game times.
 
 #include <curl/curl.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,10 +43,16 @@ public:
     static constexpr size_t kPictureLimit = 8 * 1024 * 1024;  // bytes
     static constexpr long kMaxRedirects = 5;
 
+    enum class Completion {
+        WhenReady,   // a poll completes what the network has finished (a window, real time)
+        AtNextPoll,  // a poll waits for everything sent before it (headless, simulated time)
+    };
+
     // `dataFolder` is the persistent data folder, the one place file:// addresses may name.
     // The time-outs bound connecting (TLS included) and the whole request.
     explicit CurlWebClient(std::string dataFolder, std::chrono::milliseconds connectTimeout = kConnectTimeout,
-                           std::chrono::milliseconds totalTimeout = kTotalTimeout);
+                           std::chrono::milliseconds totalTimeout = kTotalTimeout,
+                           Completion completion = Completion::WhenReady);
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;
     CurlWebClient& operator=(const CurlWebClient&) = delete;
@@ -79,6 +91,7 @@ private:
 
     void Answer(const std::shared_ptr<WebRequest>& request, const LocalAnswer& answer);
     void Send(Job job);
+    void AwaitOutcomes();
     [[nodiscard]] bool IsInsideDataFolder(const std::filesystem::path& file) const;
 
     // --- the client's thread ---
@@ -90,6 +103,7 @@ private:
     std::filesystem::path dataFolder_;  // canonical; empty when there is none
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds totalTimeout_;
+    Completion completion_;
     bool isCurlStarted_ = false;  // curl_global_init succeeded, so the destructor pairs it
     CURLM* multi_ = nullptr;
 
@@ -103,6 +117,7 @@ private:
     std::vector<Job> jobs_;
     std::vector<uint64_t> dropped_;  // jobs nobody waits for any more
     std::vector<Outcome> outcomes_;
+    std::condition_variable outcomeDelivered_;
     bool isStopping_ = false;
 
     std::vector<std::unique_ptr<Transfer>> transfers_;  // the client's thread's

@@ -325,6 +325,35 @@ TEST_F(CurlWebClientTest, SilentServerTimesOutWithoutHoldingUpAFrame) {
     EXPECT_EQ(LogLines(), std::vector<std::string>{"[web] GET " + server.Url("/silent.txt") + " timed out after 0.5 s"});
 }
 
+// A headless run's client: whatever a frame sent, the next poll completes, however slowly
+// the network answers, so the same run logs the same lines at the same game times.
+TEST_F(CurlWebClientTest, AtNextPollEveryRequestSentEndsInThatPoll) {
+    const std::string png = EncodePicture(true);
+    LoopbackServer server({{"/list.txt", LoopbackServer::Route::Answer(200, "12;abc")},
+                           {"/abc.png", LoopbackServer::Route::Answer(200, png)},
+                           {"/silent.txt", LoopbackServer::Route::Silent()}});
+    CurlWebClient web(dataFolder.string(), 2000ms, 300ms, CurlWebClient::Completion::AtNextPoll);
+
+    auto text = web.Get(server.Url("/list.txt"));
+    auto picture = web.Get(server.Url("/abc.png"), WebRequestKind::Picture);
+    auto silent = web.Get(server.Url("/silent.txt"));
+    web.Poll();
+
+    ASSERT_TRUE(text->IsDone());
+    EXPECT_EQ(text->Text(), "12;abc");
+    ASSERT_TRUE(picture->IsDone());
+    EXPECT_NE(picture->Picture(), nullptr) << picture->Error();
+    ASSERT_TRUE(silent->IsDone());
+    EXPECT_TRUE(silent->NetworkError());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"[web] GET " + server.Url("/silent.txt") + " timed out after 0.3 s"});
+
+    // A request let go before the poll is not waited for.
+    web.Get(server.Url("/silent.txt"));
+    const auto start = Clock::now();
+    web.Poll();
+    EXPECT_LT(Clock::now() - start, 250ms);
+}
+
 TEST_F(CurlWebClientTest, BodiesOverTheCapEndAsNetworkErrors) {
     struct Case {
         const char* path;
