@@ -60,6 +60,9 @@ target_link_options(plimble PRIVATE
   # The texture cache, the sound mixer and the web client each keep a thread.
   -sPTHREAD_POOL_SIZE=6
   -sEXPORTED_RUNTIME_METHODS=FS
+  # SDL's sound calls two of Emscripten's page helpers (named in a file: their names start
+  # with "$"); one starts the sound at the page's first tap, click or key, as browsers require.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-page-helpers.json
   -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data-folder.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
@@ -69,4 +72,5 @@ target_link_options(plimble PRIVATE
 foreach(file index.html serve.py)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/data-folder.js ${WEB_PNGS})
+set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/sdl-page-helpers.json ${WEB_PNGS})

@@ -2,7 +2,8 @@
 // lives in the browser's IndexedDB: it is read in before the game starts, and written back
 // each time the game replaces a file in it (a save renames its finished temporary file over
 // the old one), so a reload or a restart of the browser finds what was saved.
-if (!ENVIRONMENT_IS_PTHREAD) {
+// The page only: the game's threads load this script too.
+if (typeof window === 'object') {
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
     FS.mkdir('/data');
@@ -31,12 +32,4 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     };
   });
 
-  // Browsers keep a page silent until it is touched: the first tap, click or key starts
-  // the sound SDL opened.
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, function () {
-      var context = Module['SDL2'] && Module['SDL2'].audioContext;
-      if (context && context.state === 'suspended') context.resume();
-    }, true);
-  });
 }
