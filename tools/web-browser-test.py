@@ -7,7 +7,8 @@ byte for byte the record that desktop binary writes over the same two starts.
 
     tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER [--desktop-record-of PLIMBLE]
 
-Prints one line per step, then "N passed, N failed"; exits 1 when a check failed."""
+Prints one line per step, then "N passed, N failed"; exits 1 when a check failed. The
+screenshots and the page's console (console.txt) are left in SCREENSHOT_FOLDER."""
 
 import argparse
 import base64
@@ -129,8 +130,6 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.screenshots, exist_ok=True)
     console_file = os.path.join(args.screenshots, "console.txt")
-    if os.path.exists(console_file):
-        os.remove(console_file)
 
     passed, failed = 0, 0
 
@@ -176,6 +175,9 @@ def main():
         time.sleep(1)
         page.screenshot(os.path.join(args.screenshots, "home.png"))
         check(page.wait_for_line("[web] data folder stored", 10) is not None, "the record stored in the browser")
+        # The ad list's address has no server: the browser's request fails and says so.
+        check(page.wait_for_line("[web] GET http://www.plimble-games.example/", 20) is not None,
+              "web requests go through the browser and their failures are logged")
         first_record = read_record(page)
         check(first_record is not None, f"the record is in the data folder ({len(first_record or b'')} bytes)")
 
@@ -211,9 +213,8 @@ def main():
         browser.wait(10)
         server.wait(10)
         shutil.rmtree(profile, ignore_errors=True)
-    if failed:
-        with open(console_file, "w") as f:
-            f.write("\n".join(page.console) if "page" in locals() else "")
+    with open(console_file, "w") as f:
+        f.write("\n".join(page.console) + "\n" if "page" in locals() else "")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

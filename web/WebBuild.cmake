@@ -60,6 +60,7 @@ target_link_options(plimble PRIVATE
   # The texture cache, the sound mixer and the web client each keep a thread.
   -sPTHREAD_POOL_SIZE=6
   -sEXPORTED_RUNTIME_METHODS=FS
+  -sFETCH=1
   # SDL's sound calls two of Emscripten's page helpers (named in a file: their names start
   # with "$"); one starts the sound at the page's first tap, click or key, as browsers require.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-page-helpers.json

@@ -1,7 +1,7 @@
 // The browser's set-up of a World, in place of the desktop's (app/GameSetup.cpp): the assets,
 // art and font come packed with the page, the data folder is the browser's persistent
-// storage (mounted by web/data-folder.js before the game starts), links open in a new tab and
-// the share sheet is the browser's. Settings and the ad SDK are set up as on the desktop.
+// storage (mounted by web/data-folder.js before the game starts), web requests are the
+// browser's, links open in a new tab and the share sheet is the browser's. Settings and the ad SDK are set up as on the desktop.
 
 #include <cstdio>
 #include <vector>
@@ -21,7 +21,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdSdk.h"
-#include "platform/services/UnavailableWebClient.h"
+#include "web/FetchWebClient.h"
 #include "web/WebPaths.h"
 #include "web/WebShareSheet.h"
 
@@ -61,7 +61,7 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
         world.GetLog().Write(std::string("[system] warning: the data folder cannot be used (") + e.what() +
                              "); the game runs but nothing it saves is kept");
     }
-    services.web = std::make_unique<UnavailableWebClient>();
+    services.web = std::make_unique<FetchWebClient>(services.dataFolder->Path());
     services.reachability = std::make_unique<FixedReachability>(!options.offline);
     services.urls = std::make_unique<DesktopUrlOpener>();
     services.share = std::make_unique<WebShareSheet>([notice = notice_](const std::string& text) { notice->Show(text); });
