@@ -61,9 +61,10 @@ target_link_options(plimble PRIVATE
   -sPTHREAD_POOL_SIZE=6
   -sEXPORTED_RUNTIME_METHODS=FS
   -sFETCH=1
-  # SDL's sound calls two of Emscripten's page helpers (named in a file: their names start
-  # with "$"); one starts the sound at the page's first tap, click or key, as browsers require.
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-page-helpers.json
+  # Emscripten's page helpers that SDL's sound and src/web call (named in a file: their names
+  # start with "$"); one starts the sound at the page's first tap, click or key, as browsers
+  # require.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page-helpers.json
   -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data-folder.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
@@ -74,4 +75,4 @@ foreach(file index.html serve.py)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/sdl-page-helpers.json ${WEB_PNGS})
+  ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_PNGS})

@@ -57,6 +57,11 @@ bool WebLoop::Step() {
     if (!run_->RunFrame(time_, delta)) return false;
     renderer_->Draw(*world_, &setup_->Notice());
     window_->Present();
+    if (!isFirstFrameMarked_) {
+        // For the page's timing: the first frame is on the canvas.
+        EM_ASM(performance.mark('plimble-first-frame'));
+        isFirstFrameMarked_ = true;
+    }
     return !run_->IsQuitRequested();
 }
 

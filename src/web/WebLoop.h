@@ -42,6 +42,7 @@ private:
     std::unique_ptr<DesktopInput> input_;
     double time_ = 0;         // game seconds
     double lastStart_ = -1;   // the browser's clock at the last frame, in seconds
+    bool isFirstFrameMarked_ = false;
 };
 
 }  // namespace plimble

@@ -4,11 +4,17 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "Game.h"
+#include "web/PageOptions.h"
 #include "web/WebLoop.h"
 
 namespace {
+
+// The page address's query string ("?scene=..."), in memory the caller frees.
+EM_JS(char*, plimble_page_query, (), { return stringToNewUTF8(location.search); });
 
 void StepFrame(void* loop) {
     auto* web = static_cast<plimble::WebLoop*>(loop);
@@ -22,7 +28,10 @@ void StepFrame(void* loop) {
 
 int main() {
     plimble::game::RegisterAllComponents();
-    auto* loop = new plimble::WebLoop(plimble::Options{});
+    char* query = plimble_page_query();
+    const plimble::Options options = plimble::OptionsFromQuery(query);
+    std::free(query);
+    auto* loop = new plimble::WebLoop(options);
     if (!loop->Start()) {
         delete loop;
         return 1;
