@@ -32,17 +32,22 @@ class Page:
         self.next_id = 0
         self.console = []
 
-    def call(self, method, **params):
+    def call(self, method, seconds=5, **params):
+        """The browser's answer to `method`, which must come within `seconds`."""
         self.next_id += 1
         call_id = self.next_id
         self.socket.send(json.dumps({"id": call_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == call_id:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.take(message)
+        self.socket.settimeout(seconds)
+        try:
+            while True:
+                message = json.loads(self.socket.recv())
+                if message.get("id") == call_id:
+                    if "error" in message:
+                        raise RuntimeError(f"{method}: {message['error']}")
+                    return message.get("result", {})
+                self.take(message)
+        finally:
+            self.socket.settimeout(5)
 
     def take(self, message):
         if message.get("method") == "Runtime.consoleAPICalled":
@@ -69,8 +74,8 @@ class Page:
             finally:
                 self.socket.settimeout(5)
 
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+    def evaluate(self, expression, seconds=5):
+        result = self.call("Runtime.evaluate", seconds, expression=expression, returnByValue=True, awaitPromise=True)
         return result.get("result", {}).get("value")
 
     def screenshot(self, path):
