@@ -61,9 +61,13 @@ def play(game, args, check):
     first_record = read_record(page)
     check(first_record is not None, f"the record is in the data folder ({len(first_record or b'')} bytes)")
 
+    # Browsers keep a page silent until it is touched; the first tap starts the sound.
+    sound = "(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'"
+    check(page.evaluate(sound) == "suspended", f"the sound waits for the first tap ({page.evaluate(sound)})")
     page.tap(*RHYMES_BUTTON)
     menu = page.wait_for_line("[engine] scene 1 MenuRhymes active", 15, home)
     check(menu is not None, "a tap on the rhymes button opens the rhymes menu")
+    check(page.evaluate(sound) == "running", f"the tap started the sound ({page.evaluate(sound)})")
     time.sleep(2)
     page.screenshot(os.path.join(args.screenshots, "rhymes-menu.png"))
     page.click(*MARY_TILE)

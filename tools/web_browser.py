@@ -108,7 +108,7 @@ class ServedGame:
             stdout=subprocess.DEVNULL)
         self.browser = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--mute-audio",
-             "--autoplay-policy=no-user-gesture-required", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+"--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              f"--window-size={VIEW_WIDTH},{VIEW_HEIGHT}", "--remote-debugging-port=0",
              f"--user-data-dir={self.profile}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

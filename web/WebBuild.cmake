@@ -62,11 +62,11 @@ target_link_options(plimble PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS
   -sFETCH=1
   # Emscripten's page helpers that SDL's sound and src/web call (named in a file: their names
-  # start with "$"); one starts the sound at the page's first tap, click or key, as browsers
-  # require.
+  # start with "$").
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page-helpers.json
   -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data-folder.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_BAKED_ART_DIR}@/baked/art"
   "SHELL:--preload-file ${PLIMBLE_FONT_FILE}@/fonts/ui.otf")
@@ -75,4 +75,5 @@ foreach(file index.html serve.py)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_PNGS})
+  ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
+  ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_PNGS})
