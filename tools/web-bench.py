@@ -18,7 +18,8 @@ import statistics
 import sys
 import time
 
-from web_browser import ServedGame
+sys.dont_write_bytecode = True  # no __pycache__ beside the tools
+from web_browser import ServedGame  # noqa: E402
 
 DOWNLOAD = ["index.html", "plimble.js", "plimble.worker.js", "plimble.wasm", "plimble.data"]
 # Counts the frames the browser shows, from the page's side, once the game has drawn.

@@ -18,7 +18,8 @@ import sys
 import tempfile
 import time
 
-from web_browser import ServedGame
+sys.dont_write_bytecode = True  # no __pycache__ beside the tools
+from web_browser import ServedGame  # noqa: E402
 
 # In page pixels (origin top left), from the scenes' layouts at 1280x720.
 RHYMES_BUTTON = (500, 420)
