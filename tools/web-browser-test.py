@@ -2,8 +2,9 @@
 """The web build played in headless Chromium, as a child would: the page loads, the home
 screen comes up, a tap opens the rhymes menu and a click opens Mary's rhyme; the page's
 console must show the engine's scene lines. The saved record must be in the browser's
-storage, and still there after the page is reloaded; with --desktop-record-of, it must be
-byte for byte the record that desktop binary writes over the same two starts.
+storage, and still there after the page is reloaded and after the browser is closed and
+started again; with --desktop-record-of, it must be byte for byte the record that desktop
+binary writes over the same starts.
 
     tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER [--desktop-record-of PLIMBLE]
 
@@ -27,11 +28,11 @@ MARY_TILE = (655, 382)
 RECORD = "/data/savedGame.dat"
 
 
-def desktop_record(binary):
-    """The record the desktop writes over two starts of the game, left at the home screen."""
+def desktop_record(binary, starts):
+    """The record the desktop writes over `starts` starts of the game, left at the home screen."""
     folder = tempfile.mkdtemp(prefix="plimble-web-record-")
     try:
-        for _ in range(2):
+        for _ in range(starts):
             subprocess.run([binary, "--headless", "--seconds", "1", "--data-dir", folder],
                            check=True, capture_output=True, timeout=60)
         with open(os.path.join(folder, "savedGame.dat"), "rb") as f:
@@ -43,6 +44,17 @@ def desktop_record(binary):
 def read_record(page):
     data = page.evaluate(f"FS.analyzePath('{RECORD}').exists ? Array.from(FS.readFile('{RECORD}')) : null")
     return None if data is None else bytes(data)
+
+
+def next_record(page, previous, seconds=10):
+    """The record once the game has saved one other than `previous`, or None."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        record = read_record(page)
+        if record is not None and record != previous:
+            return record
+        time.sleep(0.05)
+    return None
 
 
 def play(game, args, check):
@@ -81,16 +93,26 @@ def play(game, args, check):
     page.call("Page.reload", ignoreCache=True)
     again = page.wait_for_line("[engine] scene 0 MainScene active", 60, reload_from)
     check(again is not None, "the home screen again after a reload")
-    page.wait_for_line("[web] data folder stored", 10, reload_from)
-    second_record = read_record(page)
-    check(second_record is not None and second_record != first_record,
-          "after the reload the game found its record and saved the next one")
-    if args.desktop_record_of:
-        check(second_record == desktop_record(args.desktop_record_of),
-              "the record is byte for byte the desktop's after the same two starts")
-    errors = [line for line in page.console if line.startswith("exception:") or "plimble:" in line]
-    check(not errors, "no errors in the console" + (": " + "; ".join(errors[:3]) if errors else ""))
+    second_record = next_record(page, first_record)
+    check(second_record is not None, "after the reload the game found its record and saved the next one")
 
+    # Closed as soon as the game has saved, before IndexedDB has answered: the save must
+    # not wait for it.
+    earlier_console = page.console
+    game.restart_browser()
+    page = game.page
+    page.call("Page.navigate", url=game.url())
+    check(page.wait_for_line("[engine] scene 0 MainScene active", 60) is not None,
+          "the home screen again after a restart of the browser")
+    third_record = next_record(page, second_record)
+    check(third_record is not None, "after the restart the game found its record and saved the next one")
+
+    if args.desktop_record_of:
+        check(second_record == desktop_record(args.desktop_record_of, 2)
+              and third_record == desktop_record(args.desktop_record_of, 3),
+              "the records are byte for byte the desktop's after the same starts")
+    errors = [line for line in earlier_console + page.console if line.startswith("exception:") or "plimble:" in line]
+    check(not errors, "no errors in the console" + (": " + "; ".join(errors[:3]) if errors else ""))
 
 def main():
     parser = argparse.ArgumentParser()

@@ -106,17 +106,45 @@ class ServedGame:
         self.server = subprocess.Popen(
             [sys.executable, os.path.join(build, "serve.py"), "--port", str(self.port), build],
             stdout=subprocess.DEVNULL)
-        self.browser = subprocess.Popen(
-            ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--mute-audio",
-"--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-             f"--window-size={VIEW_WIDTH},{VIEW_HEIGHT}", "--remote-debugging-port=0",
-             f"--user-data-dir={self.profile}", "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.browser = None
         try:
-            self.page = self._open_page()
+            self.page = self._start_browser()
         except Exception:
             self.close()
             raise
+
+    def restart_browser(self):
+        """Closes Chromium as a user would and starts it again on the same profile."""
+        self._stop_browser()
+        self.page = self._start_browser()
+
+    def _start_browser(self):
+        active_port = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(active_port):
+            os.remove(active_port)
+        self.browser = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--mute-audio",
+             "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+             f"--window-size={VIEW_WIDTH},{VIEW_HEIGHT}", "--remote-debugging-port=0",
+             f"--user-data-dir={self.profile}", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self._open_page()
+
+    def _stop_browser(self):
+        """Closes Chromium as its user would, so that it writes what the page stored."""
+        if self.browser is None:
+            return
+        try:
+            version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.devtools}/json/version", timeout=5))
+            Page(version["webSocketDebuggerUrl"]).call("Browser.close")
+        except Exception:
+            self.browser.terminate()
+        try:
+            self.browser.wait(10)
+        except subprocess.TimeoutExpired:
+            self.browser.kill()
+            self.browser.wait()
+        self.browser = None
 
     def _open_page(self):
         active_port = os.path.join(self.profile, "DevToolsActivePort")
@@ -126,8 +154,8 @@ class ServedGame:
                 raise RuntimeError("Chromium did not open its DevTools port within 30 s")
             time.sleep(0.1)
         with open(active_port) as f:
-            devtools = int(f.readline())
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{devtools}/json/list"))
+            self.devtools = int(f.readline())
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.devtools}/json/list"))
         page = Page(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
         page.call("Runtime.enable")
         page.call("Page.enable")
@@ -140,11 +168,10 @@ class ServedGame:
         return f"http://127.0.0.1:{self.port}/{query}"
 
     def close(self):
-        for process in (self.browser, self.server):
-            process.terminate()
-        for process in (self.browser, self.server):
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        self._stop_browser()
+        self.server.terminate()
+        try:
+            self.server.wait(10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
         shutil.rmtree(self.profile, ignore_errors=True)
