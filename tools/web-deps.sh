@@ -29,15 +29,14 @@ LIST
     DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
 }
 
-# Unpacks a source package into $root/src and prints its folder.
+# Unpacks a source package into $root/src once and prints its folder.
 fetch() {
     local package="$1" folder
     mkdir -p "$root/src"
-    folder="$(find "$root/src" -maxdepth 1 -type d -name "$2-[0-9]*" | head -n 1)"
+    folder="$(find "$root/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)"
     if [ -z "$folder" ]; then
-        (cd "$root/src" && apt-get source -qq "$package" >&2 2>/dev/null) ||
-            (cd "$root/src" && apt-get source "$package" >&2)
-        folder="$(find "$root/src" -maxdepth 1 -type d -name "$2-[0-9]*" | head -n 1)"
+        (cd "$root/src" && apt-get source -q "$package" >&2)
+        folder="$(find "$root/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)"
     fi
     echo "$folder"
 }
@@ -57,11 +56,11 @@ build() {
 }
 
 ensure_source_lists
-sdl="$(fetch libsdl2 libsdl2)"
-image="$(fetch libsdl2-image libsdl2-image)"
-freetype="$(fetch freetype freetype)"
-ttf="$(fetch libsdl2-ttf libsdl2-ttf)"
-mixer="$(fetch libsdl2-mixer libsdl2-mixer)"
+sdl="$(fetch libsdl2)"
+image="$(fetch libsdl2-image)"
+freetype="$(fetch freetype)"
+ttf="$(fetch libsdl2-ttf)"
+mixer="$(fetch libsdl2-mixer)"
 
 build "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
 # PNG and JPEG through the stb_image the package carries; PNG saving through its miniz.
