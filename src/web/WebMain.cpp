@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "Game.h"
 #include "web/PageOptions.h"
