@@ -74,6 +74,8 @@ target_link_options(plimble PRIVATE
 foreach(file index.html serve.py)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The link packs the download, so a changed asset, picture or page script links again.
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
-  ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_PNGS})
+  ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES} ${WEB_PNGS})
