@@ -12,11 +12,15 @@ Prints one line per step, then "N passed, N failed"; exits 1 when a check failed
 screenshots and the page's console (console.txt) are left in SCREENSHOT_FOLDER."""
 
 import argparse
+import functools
+import glob
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the tools
@@ -26,6 +30,68 @@ from web_browser import ServedGame  # noqa: E402
 RHYMES_BUTTON = (500, 420)
 MARY_TILE = (655, 382)
 RECORD = "/data/savedGame.dat"
+
+
+class OtherSite:
+    """A server of another origin that lets the page read it (CORS), as the game's ad and
+    more-apps servers must: the settings that point the game at it, an ad list naming one
+    picture, the picture, and a more-apps text over the cap."""
+
+    def __init__(self, picture):
+        self.folder = tempfile.mkdtemp(prefix="plimble-web-site-")
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(self.Handler, directory=self.folder))
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        os.makedirs(os.path.join(self.folder, "ads"))
+        self.write("settings.json", ('{"inHouseAdFolderUrl": "%sads/", "moreAppsListUrl": "%smore-apps.txt"}'
+                                     % (self.url, self.url)).encode())
+        self.write("ads/android_plimble_interstitial.txt", b"12;abc")
+        with open(picture, "rb") as f:
+            self.picture = f.read()
+        self.write("ads/abc.png", self.picture)
+        self.write("more-apps.txt", b"x" * (64 * 1024 + 1))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def end_headers(self):
+            self.send_header("Access-Control-Allow-Origin", "*")
+            super().end_headers()
+
+        def log_message(self, format, *args):
+            pass
+
+    def write(self, name, data):
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(data)
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def fetches(game, args, check):
+    """The game's web requests through the browser: a picture downloaded into the data
+    folder and read from there at the next start; a text over the cap refused."""
+    site = OtherSite(sorted(glob.glob(os.path.join(args.build, "baked", "art", "*.png")))[0])
+    try:
+        page = game.page
+        start = len(page.console)
+        page.call("Page.navigate", url=game.url(f"?settings={site.url}settings.json"))
+        check(page.wait_for_line("[web] GET " + site.url + "more-apps.txt is larger than 64 KiB", 30, start) is not None,
+              "a text over the cap ends as a network error, logged")
+        picture = None
+        end = time.monotonic() + 10
+        while picture is None and time.monotonic() < end:
+            data = page.evaluate("FS.analyzePath('/data/abc.png').exists ? Array.from(FS.readFile('/data/abc.png')) : null")
+            picture = None if data is None else bytes(data)
+            time.sleep(0.1)
+        check(picture == site.picture, "the ad's picture is downloaded into the data folder")
+        start = len(page.console)
+        page.call("Page.reload", ignoreCache=True)
+        check(page.wait_for_line("Image found on local path :: file:///data/abc.png", 30, start) is not None,
+              "at the next start the picture is read from the data folder (file://)")
+    finally:
+        site.close()
 
 
 def desktop_record(binary, starts):
@@ -136,6 +202,7 @@ def main():
     game = ServedGame(args.build)
     try:
         play(game, args, check)
+        fetches(game, args, check)
     finally:
         game.close()
         with open(os.path.join(args.screenshots, "console.txt"), "w") as f:

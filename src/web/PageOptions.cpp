@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "web/WebPaths.h"
+
 namespace plimble {
 
 namespace {
@@ -50,13 +52,16 @@ Options OptionsFromQuery(const std::string& query) {
         const bool hasValue = equals != std::string_view::npos;
         if (key == kFlagOption && !hasValue) {
             args.push_back("--" + key);
+        } else if (key == "settings" && hasValue) {
+            args.push_back("--settings");
+            args.push_back(kWebPageSettingsFile);
         } else if (hasValue && std::find(kValueOptions.begin(), kValueOptions.end(), key) != kValueOptions.end()) {
             args.push_back("--" + key);
             args.push_back(Unescape(pair.substr(equals + 1)));
         } else {
             std::fprintf(stderr,
-                         "plimble: the page's address option \"%s\" is ignored (the page takes scene=NAME, seed=N "
-                         "and offline)\n",
+                         "plimble: the page's address option \"%s\" is ignored (the page takes scene=NAME, seed=N, "
+                         "settings=ADDRESS and offline)\n",
                          key.c_str());
         }
     }

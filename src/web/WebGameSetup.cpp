@@ -1,7 +1,9 @@
 // The browser's set-up of a World, in place of the desktop's (app/GameSetup.cpp): the assets,
 // art and font come packed with the page, the data folder is the browser's persistent
 // storage (mounted by web/data-folder.js before the game starts), web requests are the
-// browser's, links open in a new tab and the share sheet is the browser's. Settings and the ad SDK are set up as on the desktop.
+// browser's, links open in a new tab and the share sheet is the browser's. Settings (with the
+// page's override, fetched by web/page-settings.js) and the ad SDK are set up as on the
+// desktop.
 
 #include <cstdio>
 #include <vector>
@@ -46,9 +48,17 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     } catch (const std::exception& e) {
         throw SetupError{e.what()};
     }
+    std::string overrideText;
+    if (!options.settingsFile.empty()) {
+        auto text = services.assets->Reader().Read(options.settingsFile);
+        if (!text) throw SetupError{"the settings the page's address names could not be had"};
+        overrideText = *text;
+    }
     std::vector<std::string> warnings;
     try {
-        *services.settings = Settings::Load(baseText, services.assets->PathOf("settings.json"), nullptr, {}, warnings);
+        *services.settings = Settings::Load(baseText, services.assets->PathOf("settings.json"),
+                                            options.settingsFile.empty() ? nullptr : &overrideText, options.settingsFile,
+                                            warnings);
     } catch (const SettingsError& e) {
         throw SetupError{e.what()};
     }

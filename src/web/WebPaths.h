@@ -7,6 +7,8 @@ namespace plimble {
 inline constexpr const char* kWebAssetsFolder = "/assets";
 inline constexpr const char* kWebBakedArtFolder = "/baked/art";
 inline constexpr const char* kWebFontFile = "/fonts/ui.otf";
+// Where web/page-settings.js leaves the settings the page's address names; keep the two in step.
+inline constexpr const char* kWebPageSettingsFile = "/page-settings.json";
 // Mounted on the browser's IndexedDB by web/data-folder.js; keep the two in step.
 inline constexpr const char* kWebDataFolder = "/data";
 
