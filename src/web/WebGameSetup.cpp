@@ -1,0 +1,95 @@
+// The browser's set-up of a World, in place of the desktop's (app/GameSetup.cpp): the assets,
+// art and font come packed with the page, the data folder is the browser's persistent
+// storage (mounted by web/data-folder.js before the game starts), web requests are the
+// browser's, links open in a new tab and the share sheet is the browser's. Settings (with the
+// page's override, fetched by web/page-settings.js) and the ad SDK are set up as on the
+// desktop.
+
+#include <cstdio>
+#include <vector>
+
+#include "GameSetup.h"
+#include "desktop/DesktopUrlOpener.h"
+#include "desktop/ScreenNotice.h"
+#include "desktop/SdlAssetReader.h"
+#include "desktop/SdlAudioOutput.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/content/Assets.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/DurableFile.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdSdk.h"
+#include "web/FetchWebClient.h"
+#include "web/WebPaths.h"
+#include "web/WebShareSheet.h"
+
+namespace plimble {
+
+std::string AssetsFolder(const Options& options) { return options.assetsDir.empty() ? std::string(kWebAssetsFolder) : options.assetsDir; }
+
+std::vector<std::string> BakedArtFolders() { return {kWebBakedArtFolder}; }
+
+std::string UiFontFile() { return kWebFontFile; }
+
+GameSetup::GameSetup(World& world, const Options& options) : world_(world), notice_(std::make_shared<ScreenNotice>()) {
+    Services& services = world.GetServices();
+    // Standard output is the browser's console.
+    world.GetLog().SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    world.GetLog().SetKeepLines(false);
+
+    services.assets = std::make_shared<Assets>(AssetsFolder(options), std::make_shared<SdlAssetReader>());
+    std::string baseText;
+    try {
+        baseText = services.assets->ReadText("settings.json");
+    } catch (const std::exception& e) {
+        throw SetupError{e.what()};
+    }
+    std::string overrideText;
+    if (!options.settingsFile.empty()) {
+        auto text = services.assets->Reader().Read(options.settingsFile);
+        if (!text) throw SetupError{"the settings the page's address names could not be had"};
+        overrideText = *text;
+    }
+    std::vector<std::string> warnings;
+    try {
+        *services.settings = Settings::Load(baseText, services.assets->PathOf("settings.json"),
+                                            options.settingsFile.empty() ? nullptr : &overrideText, options.settingsFile,
+                                            warnings);
+    } catch (const SettingsError& e) {
+        throw SetupError{e.what()};
+    }
+    for (const auto& w : warnings) world.GetLog().Write("[engine] warning: " + w);
+
+    services.dataFolder = std::make_unique<DataFolder>(PrepareDataFolder(options));
+    try {
+        DurableFile::CheckFolder(services.dataFolder->Path());
+    } catch (const DurableFileError& e) {
+        world.GetLog().Write(std::string("[system] warning: the data folder cannot be used (") + e.what() +
+                             "); the game runs but nothing it saves is kept");
+    }
+    services.web = std::make_unique<FetchWebClient>(services.dataFolder->Path());
+    services.reachability = std::make_unique<FixedReachability>(!options.offline);
+    services.urls = std::make_unique<DesktopUrlOpener>();
+    services.share = std::make_unique<WebShareSheet>([notice = notice_](const std::string& text) { notice->Show(text); });
+    auto audio = std::make_unique<SdlAudioOutput>();
+    if (audio->HasDevice()) services.audio = std::move(audio);
+    else services.audio = std::make_unique<SilentAudioOutput>();
+    try {
+        services.ads = std::make_unique<SimulatedAdSdk>(SimulatedAdSdkDef::FromSettings(*services.settings), world.GetRandom());
+    } catch (const SettingsError& e) {
+        throw SetupError{e.what()};
+    }
+    world.GetInput().SetScreenSize(options.width, options.height);
+}
+
+std::string GameSetup::PrepareDataFolder(const Options&) { return kWebDataFolder; }
+
+std::string GameSetup::CloseLog() { return {}; }
+
+GameSetup::~GameSetup() { world_.GetLog().SetSink(nullptr); }
+
+}  // namespace plimble
