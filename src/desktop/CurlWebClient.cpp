@@ -1,12 +1,8 @@
 #include "desktop/CurlWebClient.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <string_view>
 #include <system_error>
@@ -14,6 +10,7 @@
 
 #include "desktop/ImageDecoder.h"
 #include "platform/core/Log.h"
+#include "platform/services/WebRules.h"
 
 namespace plimble {
 
@@ -24,75 +21,13 @@ namespace {
 constexpr const char* kUserAgent = "Plimble";
 constexpr const char* kWebProtocols = "http,https";
 
-enum class Scheme { Web, File, Other };
-
-// Schemes compare without case, as curl compares them.
-Scheme SchemeOf(std::string_view url) {
-    auto startsWith = [url](std::string_view prefix) {
-        return url.size() >= prefix.size() &&
-               std::equal(prefix.begin(), prefix.end(), url.begin(), [](char p, char u) {
-                   return p == std::tolower(static_cast<unsigned char>(u));
-               });
-    };
-    if (startsWith("http://") || startsWith("https://")) return Scheme::Web;
-    if (startsWith("file://")) return Scheme::File;
-    return Scheme::Other;
-}
-
-size_t LimitFor(WebRequestKind kind) {
-    return kind == WebRequestKind::Picture ? CurlWebClient::kPictureLimit : CurlWebClient::kTextLimit;
-}
-
-std::string SizeText(size_t bytes) {
-    constexpr size_t kKiB = 1024;
-    constexpr size_t kMiB = 1024 * kKiB;
-    if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-    if (bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-std::string SecondsText(std::chrono::milliseconds duration) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::chrono::duration<double>(duration).count());
-    return text;
-}
-
-// Ends a request that got no response, and says so in the log. On the main thread only.
-void FailRequest(WebRequest& request, std::string error, const std::string& logDetail) {
-    LogLine("[web] GET " + request.Url() + " " + logDetail);
-    request.CompleteWithNetworkError(std::move(error));
-}
-
-// Our own failures read the same in the log and in the request: "<url> <detail>".
-void Refuse(WebRequest& request, const std::string& detail) {
-    FailRequest(request, request.Url() + " " + detail, detail);
-}
-
-// Reads a whole regular file of at most `limit` bytes into `body`, or says why not in words
-// that follow the address: "cannot be read: no such file", "is larger than 64 KiB".
-std::optional<std::string> ReadSmallFile(const fs::path& file, size_t limit, std::string& body) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return "cannot be read: no such file";
-    if (ec) return "cannot be read: " + ec.message();
-    if (!fs::is_regular_file(status)) return "cannot be read: not a file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot be read: it does not open";
-    body.resize(limit + 1);  // one byte more tells a file over the cap
-    in.read(body.data(), static_cast<std::streamsize>(body.size()));
-    if (in.bad()) return "cannot be read: read error";
-    body.resize(static_cast<size_t>(in.gcount()));
-    if (body.size() > limit) return "is larger than " + SizeText(limit);
-    return std::nullopt;
-}
-
 }  // namespace
 
 // One curl transfer, on the client's thread. It lives at a fixed address (curl holds pointers
 // into it) until it is finished or dropped, and takes its handle out of the multi handle.
 struct CurlWebClient::Transfer {
     Transfer(CURLM* multiHandle, const Job& job)
-        : id(job.id), url(job.url), kind(job.kind), limit(LimitFor(kind)), multi(multiHandle) {}
+        : id(job.id), url(job.url), kind(job.kind), limit(WebRules::LimitFor(kind)), multi(multiHandle) {}
     ~Transfer() {
         if (!easy) return;
         if (isAdded) curl_multi_remove_handle(multi, easy);
@@ -187,8 +122,8 @@ std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url, WebReques
     auto request = std::make_shared<WebRequest>(url, kind);
     // Here, on the main thread, before the picture can reach the decoder on the worker.
     if (kind == WebRequestKind::Picture) PrepareImageDecoding();
-    switch (SchemeOf(url)) {
-    case Scheme::Web:
+    switch (WebRules::SchemeOf(url)) {
+    case WebRules::Scheme::Web:
         if (!multi_) {
             localAnswers_.push_back({request, {}, "cannot be fetched: libcurl refused the request"});
             break;
@@ -196,10 +131,10 @@ std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url, WebReques
         waiting_[nextId_] = request;
         Send({nextId_++, url, kind, {}});
         break;
-    case Scheme::File:
+    case WebRules::Scheme::File:
         localAnswers_.push_back({request, fs::path(url.substr(std::string_view("file://").size())), {}});
         break;
-    case Scheme::Other:
+    case WebRules::Scheme::Other:
         localAnswers_.push_back({request, {}, "is refused: only http and https addresses are fetched"});
         break;
     }
@@ -230,7 +165,7 @@ void CurlWebClient::Poll() {
         const std::shared_ptr<WebRequest> request = it->second.lock();
         waiting_.erase(it);
         if (!request) continue;
-        if (outcome.isNetworkError) FailRequest(*request, std::move(outcome.error), outcome.logDetail);
+        if (outcome.isNetworkError) WebRules::Fail(*request, std::move(outcome.error), outcome.logDetail);
         else request->CompleteWithResponse(outcome.status, std::move(outcome.body), std::move(outcome.picture),
                                            std::move(outcome.error));
     }
@@ -273,11 +208,11 @@ size_t CurlWebClient::PendingCount() const {
 
 void CurlWebClient::Answer(const std::shared_ptr<WebRequest>& request, const LocalAnswer& answer) {
     if (!answer.refusal.empty()) {
-        Refuse(*request, answer.refusal);
+        WebRules::Refuse(*request, answer.refusal);
         return;
     }
     if (answer.file.empty() || !IsInsideDataFolder(answer.file)) {
-        Refuse(*request, "is refused: file addresses are read only inside the data folder");
+        WebRules::Refuse(*request, "is refused: file addresses are read only inside the data folder");
         return;
     }
     if (request->Kind() == WebRequestKind::Picture && multi_) {
@@ -286,8 +221,8 @@ void CurlWebClient::Answer(const std::shared_ptr<WebRequest>& request, const Loc
         return;
     }
     std::string body;
-    if (auto whyNot = ReadSmallFile(answer.file, LimitFor(request->Kind()), body)) {
-        Refuse(*request, *whyNot);
+    if (auto whyNot = WebRules::ReadSmallFile(answer.file, WebRules::LimitFor(request->Kind()), body)) {
+        WebRules::Refuse(*request, *whyNot);
         return;
     }
     // A file read stands for a successful response.
@@ -338,7 +273,7 @@ void CurlWebClient::Start(const Job& job) {
         Outcome outcome;
         outcome.id = job.id;
         constexpr long kStatusOk = 200;  // a file read stands for a successful response
-        if (auto whyNot = ReadSmallFile(job.file, LimitFor(job.kind), outcome.body)) {
+        if (auto whyNot = WebRules::ReadSmallFile(job.file, WebRules::LimitFor(job.kind), outcome.body)) {
             outcome.isNetworkError = true;
             outcome.error = job.url + " " + *whyNot;
             outcome.logDetail = *whyNot;
@@ -370,7 +305,7 @@ CurlWebClient::Outcome CurlWebClient::Finish(Transfer& transfer, CURLcode result
     outcome.id = transfer.id;
     if (transfer.isTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         outcome.isNetworkError = true;
-        outcome.logDetail = "is larger than " + SizeText(transfer.limit);
+        outcome.logDetail = "is larger than " + WebRules::SizeText(transfer.limit);
         outcome.error = transfer.url + " " + outcome.logDetail;
         return outcome;
     }
@@ -382,7 +317,7 @@ CurlWebClient::Outcome CurlWebClient::Finish(Transfer& transfer, CURLcode result
             curl_off_t connectedAfter = 0;  // microseconds
             curl_easy_getinfo(transfer.easy, CURLINFO_PRETRANSFER_TIME_T, &connectedAfter);
             const auto limit = connectedAfter > 0 ? totalTimeout_ : connectTimeout_;
-            outcome.logDetail = "timed out after " + SecondsText(limit) + " s";
+            outcome.logDetail = "timed out after " + WebRules::SecondsText(limit) + " s";
         } else {
             outcome.logDetail = "failed: " + outcome.error;
         }
@@ -406,19 +341,6 @@ void CurlWebClient::Deliver(Outcome outcome) {
     outcomeDelivered_.notify_one();
 }
 
-bool CurlWebClient::IsInsideDataFolder(const fs::path& file) const {
-    if (dataFolder_.empty()) return false;
-    // Canonical forms resolve "..", "." and symbolic links, so neither can lead out.
-    std::error_code ec;
-    fs::path folder = fs::weakly_canonical(dataFolder_, ec);
-    if (ec) return false;
-    if (folder.filename().empty()) folder = folder.parent_path();
-    fs::path absolute = fs::absolute(file, ec);
-    if (ec) return false;
-    fs::path target = fs::weakly_canonical(absolute, ec);
-    if (ec) return false;
-    auto [inFolder, inTarget] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-    return inFolder == folder.end() && inTarget != target.end();
-}
+bool CurlWebClient::IsInsideDataFolder(const fs::path& file) const { return WebRules::IsInside(dataFolder_, file); }
 
 }  // namespace plimble

@@ -5,12 +5,10 @@
 // large picture each take longer than a frame. Poll(), on the main thread, only completes
 // the requests that thread has finished, so the network never holds up a frame.
 //
-// Only http and https reach the network, redirects included. A file:// address is read
-// directly, and only when the file lies inside the persistent data folder (the image cache
-// lives there): addresses arrive in downloaded files and must not make the game read any
-// other file. Bodies are capped; a larger one ends the request as a network error.
-// Everything that ends a request without a response is logged as "[web] GET <url> ...";
-// responses, error statuses and undecodable pictures included, are the caller's to report.
+// It keeps WebRules (only http and https reach the network, redirects included; file://
+// only inside the data folder, where the image cache lives; bodies capped), and logs
+// everything that ends a request without a response as "[web] GET <url> ..."; responses,
+// error statuses and undecodable pictures included, are the caller's to report.
 //
 // A headless run steps simulated time as fast as it can, so a request would end in whichever
 // frame the network happened to finish it: there every request sent is completed at the
@@ -32,6 +30,7 @@
 #include <vector>
 
 #include "platform/services/WebClient.h"
+#include "platform/services/WebRules.h"
 
 namespace plimble {
 
@@ -39,8 +38,8 @@ class CurlWebClient final : public WebClient {
 public:
     static constexpr std::chrono::milliseconds kConnectTimeout{10'000};
     static constexpr std::chrono::milliseconds kTotalTimeout{30'000};
-    static constexpr size_t kTextLimit = 64 * 1024;           // bytes
-    static constexpr size_t kPictureLimit = 8 * 1024 * 1024;  // bytes
+    static constexpr size_t kTextLimit = WebRules::kTextLimit;
+    static constexpr size_t kPictureLimit = WebRules::kPictureLimit;
     static constexpr long kMaxRedirects = 5;
 
     enum class Completion {

@@ -3,56 +3,16 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "desktop/ImageDecoder.h"
-#include "platform/core/Log.h"
+#include "platform/services/WebRules.h"
 
 namespace plimble {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-enum class Scheme { Web, File, Other };
-
-// Schemes compare without case.
-Scheme SchemeOf(std::string_view url) {
-    auto startsWith = [url](std::string_view prefix) {
-        return url.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char p, char u) {
-                   return p == std::tolower(static_cast<unsigned char>(u));
-               });
-    };
-    if (startsWith("http://") || startsWith("https://")) return Scheme::Web;
-    if (startsWith("file://")) return Scheme::File;
-    return Scheme::Other;
-}
-
-size_t LimitFor(WebRequestKind kind) {
-    return kind == WebRequestKind::Picture ? FetchWebClient::kPictureLimit : FetchWebClient::kTextLimit;
-}
-
-std::string SizeText(size_t bytes) {
-    constexpr size_t kKiB = 1024;
-    constexpr size_t kMiB = 1024 * kKiB;
-    if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-    if (bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-void FailRequest(WebRequest& request, std::string error, const std::string& logDetail) {
-    LogLine("[web] GET " + request.Url() + " " + logDetail);
-    request.CompleteWithNetworkError(std::move(error));
-}
-
-// Our own failures read the same in the log and in the request: "<url> <detail>".
-void Refuse(WebRequest& request, const std::string& detail) { FailRequest(request, request.Url() + " " + detail, detail); }
 
 void Complete(WebRequest& request, long status, std::string body) {
     if (request.Kind() == WebRequestKind::Text) {
@@ -61,22 +21,6 @@ void Complete(WebRequest& request, long status, std::string body) {
     }
     DecodedImage image = DecodeImage(body, request.Url());
     request.CompleteWithResponse(status, std::move(body), std::move(image.picture), std::move(image.error));
-}
-
-std::optional<std::string> ReadSmallFile(const fs::path& file, size_t limit, std::string& body) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return "cannot be read: no such file";
-    if (ec) return "cannot be read: " + ec.message();
-    if (!fs::is_regular_file(status)) return "cannot be read: not a file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot be read: it does not open";
-    body.resize(limit + 1);  // one byte more tells a file over the cap
-    in.read(body.data(), static_cast<std::streamsize>(body.size()));
-    if (in.bad()) return "cannot be read: read error";
-    body.resize(static_cast<size_t>(in.gcount()));
-    if (body.size() > limit) return "is larger than " + SizeText(limit);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -93,11 +37,11 @@ std::shared_ptr<WebRequest> FetchWebClient::Get(const std::string& url, WebReque
     auto request = std::make_shared<WebRequest>(url, kind);
     // SDL_image sets itself up on its first use; the texture cache's thread may decode too.
     if (kind == WebRequestKind::Picture) PrepareImageDecoding();
-    switch (SchemeOf(url)) {
-    case Scheme::Web: {
+    switch (WebRules::SchemeOf(url)) {
+    case WebRules::Scheme::Web: {
         auto transfer = std::make_unique<Transfer>();
         transfer->request = request;
-        transfer->limit = LimitFor(kind);
+        transfer->limit = WebRules::LimitFor(kind);
         transfer->deadline = emscripten_get_now() + static_cast<double>(totalTimeout_.count());
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
@@ -115,10 +59,10 @@ std::shared_ptr<WebRequest> FetchWebClient::Get(const std::string& url, WebReque
         transfers_.push_back(std::move(transfer));
         break;
     }
-    case Scheme::File:
+    case WebRules::Scheme::File:
         localAnswers_.push_back({request, url.substr(std::string_view("file://").size()), {}});
         break;
-    case Scheme::Other:
+    case WebRules::Scheme::Other:
         localAnswers_.push_back({request, {}, "is refused: only http and https addresses are fetched"});
         break;
     }
@@ -151,15 +95,13 @@ void FetchWebClient::Finish(Transfer& transfer) {
     if (auto request = transfer.request.lock()) {
         const size_t bytes = static_cast<size_t>(fetch->numBytes);
         if (transfer.isTooLarge || (transfer.isDone && bytes > transfer.limit)) {
-            Refuse(*request, "is larger than " + SizeText(transfer.limit));
+            WebRules::Refuse(*request, "is larger than " + WebRules::SizeText(transfer.limit));
         } else if (!transfer.isDone) {
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(totalTimeout_.count()) / 1000);
-            Refuse(*request, std::string("timed out after ") + seconds + " s");
+            WebRules::Refuse(*request, "timed out after " + WebRules::SecondsText(totalTimeout_) + " s");
         } else if (fetch->status == 0) {
             // The browser says no more than this of a failed request (no connection, refused
             // by CORS, a name that does not resolve).
-            FailRequest(*request, request->Url() + " could not be reached", "failed: could not be reached");
+            WebRules::Fail(*request, request->Url() + " could not be reached", "failed: could not be reached");
         } else {
             Complete(*request, fetch->status, fetch->data ? std::string(fetch->data, bytes) : std::string());
         }
@@ -169,16 +111,16 @@ void FetchWebClient::Finish(Transfer& transfer) {
 
 void FetchWebClient::Answer(WebRequest& request, const LocalAnswer& answer) const {
     if (!answer.refusal.empty()) {
-        Refuse(request, answer.refusal);
+        WebRules::Refuse(request, answer.refusal);
         return;
     }
     if (answer.file.empty() || !IsInsideDataFolder(answer.file)) {
-        Refuse(request, "is refused: file addresses are read only inside the data folder");
+        WebRules::Refuse(request, "is refused: file addresses are read only inside the data folder");
         return;
     }
     std::string body;
-    if (auto whyNot = ReadSmallFile(answer.file, LimitFor(request.Kind()), body)) {
-        Refuse(request, *whyNot);
+    if (auto whyNot = WebRules::ReadSmallFile(answer.file, WebRules::LimitFor(request.Kind()), body)) {
+        WebRules::Refuse(request, *whyNot);
         return;
     }
     // A file read stands for a successful response.
@@ -186,17 +128,6 @@ void FetchWebClient::Answer(WebRequest& request, const LocalAnswer& answer) cons
     Complete(request, kStatusOk, std::move(body));
 }
 
-bool FetchWebClient::IsInsideDataFolder(const std::string& file) const {
-    if (dataFolder_.empty()) return false;
-    // Canonical forms resolve "..", "." and symbolic links, so neither can lead out.
-    std::error_code ec;
-    fs::path folder = fs::weakly_canonical(dataFolder_, ec);
-    if (ec) return false;
-    if (folder.filename().empty()) folder = folder.parent_path();
-    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
-    if (ec) return false;
-    auto [inFolder, inTarget] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-    return inFolder == folder.end() && inTarget != target.end();
-}
+bool FetchWebClient::IsInsideDataFolder(const std::string& file) const { return WebRules::IsInside(dataFolder_, file); }
 
 }  // namespace plimble

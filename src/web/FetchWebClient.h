@@ -1,9 +1,7 @@
 #pragma once
-// The browser's web client, on Emscripten's fetch (the browser's own requests). The rules are
-// the desktop's: only http and https reach the network; a file:// address is read directly,
-// and only when the file lies inside the persistent data folder; bodies are capped, and a
-// larger one ends the request as a network error; a request that has not finished within the
-// time-out ends as one too. Everything that ends a request without a response is logged as
+// The browser's web client, on Emscripten's fetch (the browser's own requests). It keeps the
+// desktop's WebRules; a request that has not finished within the time-out ends as a network
+// error too. Everything that ends a request without a response is logged as
 // "[web] GET <url> ...". The browser follows redirects itself and only to http and https.
 //
 // The browser answers between frames, on the main thread; Poll() completes what it answered.
@@ -25,8 +23,6 @@ namespace plimble {
 class FetchWebClient final : public WebClient {
 public:
     static constexpr std::chrono::milliseconds kTotalTimeout{30'000};
-    static constexpr size_t kTextLimit = 64 * 1024;           // bytes
-    static constexpr size_t kPictureLimit = 8 * 1024 * 1024;  // bytes
 
     // `dataFolder` is the persistent data folder, the one place file:// addresses may name.
     explicit FetchWebClient(std::string dataFolder, std::chrono::milliseconds totalTimeout = kTotalTimeout);
