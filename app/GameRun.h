@@ -45,9 +45,10 @@ public:
     // frame is drawn.
     [[nodiscard]] std::vector<std::string> TakeDueScreenshots(double time);
     [[nodiscard]] bool IsQuitRequested() const;
-    // At the end of the run: writes the dumps whose time never came, with the last state, and
-    // hands out the screenshots whose time never came, to be taken of the last frame; a warning
-    // on standard error says so for each.
+    // At the end of the run: completes the saves under way (their failures logged), writes the
+    // dumps whose time never came, with the last state, and hands out the screenshots whose
+    // time never came, to be taken of the last frame; a warning on standard error says so for
+    // each.
     [[nodiscard]] std::vector<std::string> Finish();
     // Notes a file that could not be written (reported), so the run ends with exit code 1.
     void ReportWriteFailure(const std::string& what);
