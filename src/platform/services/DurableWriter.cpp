@@ -19,29 +19,27 @@ DurableWriter::~DurableWriter() {
 
 void DurableWriter::Replace(std::string path, std::vector<uint8_t> bytes, Outcome outcome) {
     Job job{std::move(path), std::move(bytes), std::move(outcome)};
-    {
-        std::lock_guard lock(mutex_);
-        if (!queue_.empty() && queue_.back().path == job.path) {
-            queue_.back() = std::move(job);
-            return;
-        }
-        if (thread_.joinable()) {
-            queue_.push_back(std::move(job));
-            changed_.notify_all();
-            return;
-        }
+    std::unique_lock lock(mutex_);
+    if (!queue_.empty() && queue_.back().path == job.path) {
+        queue_.back() = std::move(job);  // not begun yet: the newer bytes are written instead
+        return;
+    }
+    if (!thread_.joinable()) {
         try {
             thread_ = std::thread(&DurableWriter::Work, this);
-            queue_.push_back(std::move(job));
-            changed_.notify_all();
-            return;
         } catch (const std::system_error&) {
-            // No thread to be had (a process at its limit): the write is still made, here.
+            // No thread to be had (a process at its limit, a build without threads): the
+            // write is still made, here.
+            lock.unlock();
+            std::string failure = Write(job);
+            lock.lock();
+            done_.push_back({std::move(job.outcome), std::move(failure)});
+            return;
         }
     }
-    std::string failure = Write(job);
-    std::lock_guard lock(mutex_);
-    done_.push_back({std::move(job.outcome), std::move(failure)});
+    queue_.push_back(std::move(job));
+    lock.unlock();
+    changed_.notify_all();
 }
 
 void DurableWriter::WaitFor(const std::string& path) {
