@@ -323,6 +323,7 @@ TEST_F(DataHelperTest, AKilledSaveLeavesTheOldRecordOrANewOne) {
     std::mt19937 random(7);
     int32_t stored = 1;
     DataHelper::Save(NumberedRecord(stored));
+    ASSERT_EQ(DataHelper::Load(), NumberedRecord(stored));
     int32_t next = 2;
     int changed = 0;
     for (int kill = 0; kill < kKills && std::chrono::steady_clock::now() - start < kTimeLimit; ++kill) {

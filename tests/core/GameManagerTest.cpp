@@ -59,7 +59,10 @@ protected:
         t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
         t->Scenes().LoadCatalogue();
     }
-    void TearDown() override { fs::remove_all(dataDir_); }
+    void TearDown() override {
+        t->GetServices().writer->Flush();  // no save still writing into the folder
+        fs::remove_all(dataDir_);
+    }
 
     // The home screen as the game starts it: loaded before any frame, then its first frame.
     GameManager& StartHome() {
