@@ -98,6 +98,9 @@ bool GameRun::RunFrame(double time, float deltaTime) {
         return true;
     }
     world_.RunFrame(time - pausedSeconds_, deltaTime);
+    // The frame's own saves, reported in it when reports wait (headless), as they were when
+    // the main thread wrote them.
+    world_.GetServices().writer->Report();
     if (!world_.FirstError().empty()) {
         std::fprintf(stderr, "plimble: %s\n", world_.FirstError().c_str());
         return false;

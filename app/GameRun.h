@@ -38,8 +38,9 @@ public:
     // The frame at `time` lies past --seconds and is not run.
     [[nodiscard]] bool IsPastEnd(double time) const;
     // Runs the frame at game time `time`: the script's touches first (live input is the
-    // loop's to give), then the engine's frame, the dumps due, and after the first frame the
-    // scene change the command line asks for. False after an error (reported).
+    // loop's to give), then the engine's frame, the outcomes of saves, the dumps due, and after
+    // the first frame the scene change the command line asks for. False after an error
+    // (reported).
     [[nodiscard]] bool RunFrame(double time, float deltaTime);
     // The screenshot files due at `time`; each is handed out once, to be written after the
     // frame is drawn.
