@@ -319,6 +319,9 @@ TEST_F(DataHelperTest, AKilledSaveLeavesTheOldRecordOrANewOne) {
     constexpr int kKills = 40;
     constexpr int kMaxDelayMicroseconds = 4000;
     constexpr auto kTimeLimit = std::chrono::seconds(20);
+    // Far more often than a game saves, so the writer is always at work; a loop with no pause
+    // at all would starve it of the lock.
+    constexpr useconds_t kSaveIntervalMicroseconds = 100;
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(7);
     int32_t stored = 1;
@@ -333,7 +336,10 @@ TEST_F(DataHelperTest, AKilledSaveLeavesTheOldRecordOrANewOne) {
             // A game of its own: the parent's writer thread is not in the child.
             TestWorld own;
             own->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path());
-            for (int32_t n = next;; ++n) DataHelper::Save(NumberedRecord(n));
+            for (int32_t n = next;; ++n) {
+                DataHelper::Save(NumberedRecord(n));
+                usleep(kSaveIntervalMicroseconds);
+            }
         }
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, kMaxDelayMicroseconds)(random)));
         ::kill(pid, SIGKILL);

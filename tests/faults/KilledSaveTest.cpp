@@ -98,6 +98,9 @@ TEST_P(KilledSaves, LeaveTheOldFileOrANewOneAndNoLeftovers) {
     constexpr int kKills = 60;
     constexpr int kMaxDelayMicroseconds = 3000;
     constexpr auto kTimeLimit = std::chrono::seconds(20);
+    // Far more often than a game saves, so the writer is always at work; a loop with no pause
+    // at all would starve it of the lock.
+    constexpr useconds_t kSaveIntervalMicroseconds = 100;
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(11);
     int32_t stored = 1;
@@ -111,7 +114,10 @@ TEST_P(KilledSaves, LeaveTheOldFileOrANewOneAndNoLeftovers) {
         if (pid == 0) {
             testing::TestWorld own;
             own->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path());
-            for (int32_t n = next;; ++n) store.save(n);
+            for (int32_t n = next;; ++n) {
+                store.save(n);
+                usleep(kSaveIntervalMicroseconds);
+            }
         }
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, kMaxDelayMicroseconds)(random)));
         ::kill(pid, SIGKILL);
