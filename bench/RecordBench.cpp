@@ -71,7 +71,7 @@ void WithDataFolder(benchmark::State& state, const std::function<void(World&)>& 
 }
 
 // A whole save, until the record is on the disk: what the main thread paid when it wrote the
-// file itself.
+// file itself. Timed by the clock on the wall: the main thread now sleeps while it waits.
 void BM_RecordSave(benchmark::State& state) {
     WithDataFolder(state, [&](World& world) {
         for (auto _ : state) {
@@ -80,7 +80,7 @@ void BM_RecordSave(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_RecordSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The main thread's part of a save, each made once the one before is on the disk (the writer
 // idle, as between a child's taps): the record serialised and handed to the writer.
@@ -94,7 +94,9 @@ void BM_RecordSaveMainThread(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_RecordSaveMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A set count: the library would otherwise run until the timed part alone filled its time, a
+// few hundred times as long as the waits for the disk between.
+BENCHMARK(BM_RecordSaveMainThread)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace plimble
