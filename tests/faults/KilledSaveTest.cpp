@@ -98,8 +98,9 @@ TEST_P(KilledSaves, LeaveTheOldFileOrANewOneAndNoLeftovers) {
     constexpr int kKills = 60;
     constexpr int kMaxDelayMicroseconds = 3000;
     constexpr auto kTimeLimit = std::chrono::seconds(20);
-    // Far more often than a game saves, so the writer is always at work; a loop with no pause
-    // at all would starve it of the lock.
+    // Far more often than a game saves, so the writer always has a save waiting; with no pause
+    // at all the child's main thread takes the lock so often that on a loaded machine its
+    // writer could finish nothing before the kill.
     constexpr useconds_t kSaveIntervalMicroseconds = 100;
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(11);
