@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AppQuit.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -44,7 +45,11 @@ InputScriptPlayer::Resolver AimAtObjects(World& world) {
 }
 
 GameRun::GameRun(World& world, const Options& options)
-    : world_(world), options_(options), dumps_(ByTime(options.dumps)), screenshots_(ByTime(options.screenshots)) {}
+    : world_(world), options_(options), dumps_(ByTime(options.dumps)), screenshots_(ByTime(options.screenshots)) {
+    // On simulated time a frame may wait for the disk, so that a failed save's line lands in
+    // the same frame at every run; on the wall clock it must not.
+    world_.GetServices().writer->SetReportsWait(options_.headless);
+}
 
 GameRun::~GameRun() = default;
 
@@ -93,6 +98,9 @@ bool GameRun::RunFrame(double time, float deltaTime) {
         return true;
     }
     world_.RunFrame(time - pausedSeconds_, deltaTime);
+    // The frame's own saves, reported in it when reports wait (headless), as they were when
+    // the main thread wrote them.
+    world_.GetServices().writer->Report();
     if (!world_.FirstError().empty()) {
         std::fprintf(stderr, "plimble: %s\n", world_.FirstError().c_str());
         return false;
@@ -138,6 +146,7 @@ std::vector<std::string> GameRun::TakeDueScreenshots(double time) {
 bool GameRun::IsQuitRequested() const { return world_.GetServices().quit->Requested(); }
 
 std::vector<std::string> GameRun::Finish() {
+    world_.GetServices().writer->Flush();
     for (const TimedFile& dump : dumps_) WarnLate("dump", dump, "holds the last frame's state");
     WriteDumps(0, true);
     std::vector<std::string> late;

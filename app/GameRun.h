@@ -38,16 +38,18 @@ public:
     // The frame at `time` lies past --seconds and is not run.
     [[nodiscard]] bool IsPastEnd(double time) const;
     // Runs the frame at game time `time`: the script's touches first (live input is the
-    // loop's to give), then the engine's frame, the dumps due, and after the first frame the
-    // scene change the command line asks for. False after an error (reported).
+    // loop's to give), then the engine's frame, the outcomes of saves, the dumps due, and after
+    // the first frame the scene change the command line asks for. False after an error
+    // (reported).
     [[nodiscard]] bool RunFrame(double time, float deltaTime);
     // The screenshot files due at `time`; each is handed out once, to be written after the
     // frame is drawn.
     [[nodiscard]] std::vector<std::string> TakeDueScreenshots(double time);
     [[nodiscard]] bool IsQuitRequested() const;
-    // At the end of the run: writes the dumps whose time never came, with the last state, and
-    // hands out the screenshots whose time never came, to be taken of the last frame; a warning
-    // on standard error says so for each.
+    // At the end of the run: completes the saves under way (their failures logged), writes the
+    // dumps whose time never came, with the last state, and hands out the screenshots whose
+    // time never came, to be taken of the last frame; a warning on standard error says so for
+    // each.
     [[nodiscard]] std::vector<std::string> Finish();
     // Notes a file that could not be written (reported), so the run ends with exit code 1.
     void ReportWriteFailure(const std::string& what);

@@ -1,12 +1,15 @@
-// The saved record's costs: serialising and parsing it in memory, and a whole durable save
-// (temporary file, flush to disk, rename). Figures and goals are in bench/README.md;
+// The saved record's costs: serialising and parsing it in memory, a whole durable save
+// (temporary file, flush to disk, rename), and the part of a save the main thread pays while
+// the writer's thread waits for the disk. Figures and goals are in bench/README.md;
 // bench/mono/run.sh sets the in-memory figures beside Mono's BinaryFormatter.
 
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "core/nrbf/GameDataNrbf.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -45,8 +49,9 @@ void BM_RecordParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordParse);
 
-// In a folder beside the build (a real disk: a memory file system would make the flush free).
-void BM_RecordSave(benchmark::State& state) {
+// Runs `body` with a World whose data folder is a folder beside the build (a real disk: a
+// memory file system would make the flush free).
+void WithDataFolder(benchmark::State& state, const std::function<void(World&)>& body) {
     std::string pattern = (std::filesystem::current_path() / "record-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         state.SkipWithError("cannot make a scratch folder");
@@ -55,13 +60,43 @@ void BM_RecordSave(benchmark::State& state) {
     {
         World world;
         world.GetServices().dataFolder = std::make_unique<DataFolder>(pattern);
-        for (auto _ : state)
-            if (!DataHelper::Save(kFull)) state.SkipWithError("the save failed");
+        bool failed = false;
+        world.GetLog().SetSink([&](const std::string&) { failed = true; });
+        body(world);
+        if (failed) state.SkipWithError("a save failed");
+        world.GetLog().SetSink(nullptr);
     }
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
 }
-BENCHMARK(BM_RecordSave)->Unit(benchmark::kMicrosecond);
+
+// A whole save, until the record is on the disk: what the main thread paid when it wrote the
+// file itself. Timed by the clock on the wall: the main thread now sleeps while it waits.
+void BM_RecordSave(benchmark::State& state) {
+    WithDataFolder(state, [&](World& world) {
+        for (auto _ : state) {
+            DataHelper::Save(kFull);
+            world.GetServices().writer->Flush();
+        }
+    });
+}
+BENCHMARK(BM_RecordSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The main thread's part of a save, each made once the one before is on the disk (the writer
+// idle, as between a child's taps): the record serialised and handed to the writer.
+void BM_RecordSaveMainThread(benchmark::State& state) {
+    WithDataFolder(state, [&](World& world) {
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            DataHelper::Save(kFull);
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            world.GetServices().writer->Flush();
+        }
+    });
+}
+// A set count: the library would otherwise run until the timed part alone filled its time, a
+// few hundred times as long as the waits for the disk between.
+BENCHMARK(BM_RecordSaveMainThread)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace plimble

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(isTooDeep || read == (isRead ? want : Preferences{}));
     Require(lines == (isRead && !isTooDeep ? 0u : 1u));
 
-    Require(Preferences::Save(read));
+    Preferences::Save(read);
     Require(Preferences::Load() == read);
     Require(fuzz::Scratch::Names(folder) == std::vector<std::string>{"preferences.json"});
     return 0;

@@ -18,6 +18,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/DurableWriter.h"
+#include "platform/services/Services.h"
 
 namespace plimble::soak {
 
@@ -106,6 +108,9 @@ void Invariants::AfterFrame(World& world) {
     }
     CheckClicks(world);
     CheckMenuFlag(world);
+    // The saves the frame asked for are checked once they are on the disk.
+    world.GetServices().writer->WaitFor(record_.path);
+    world.GetServices().writer->WaitFor(preferences_.path);
     CheckSaves();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -50,6 +51,10 @@ std::string SetAside(const std::string& folder) {
                              " to " + kName + kSetAsideSuffix + std::to_string(kMaxSetAside - 1));
 }
 
+void LogFailedSave(const std::string& failure) {
+    if (!failure.empty()) LogLine("[record] savedGame.dat could not be saved (" + failure + ")");
+}
+
 }  // namespace
 
 std::string DataHelper::FolderPath() {
@@ -66,6 +71,9 @@ GameData DataHelper::Load() {
     if (!folder) return {};
     folder->Unprotect(kName);
     const std::string path = FilePath();
+    // A save still under way would be read half-done, and its temporary file taken for a
+    // leftover.
+    World::Current()->GetServices().writer->WaitFor(path);
     DurableFile::RemoveLeftovers(path);
     std::error_code ec;
     if (fs::status(path, ec).type() == fs::file_type::not_found) return {};  // first launch
@@ -89,25 +97,21 @@ GameData DataHelper::Load() {
     return {};
 }
 
-bool DataHelper::Save(const GameData& data) {
+void DataHelper::Save(const GameData& data) {
     const DataFolder* folder = CurrentDataFolder();
     if (!folder) {
         LogLine("[record] savedGame.dat could not be saved (there is no data folder)");
-        return false;
+        return;
     }
     if (folder->IsProtected(kName)) {
         LogLine("[record] savedGame.dat could not be saved (the damaged file there is kept)");
-        return false;
+        return;
     }
     // Our choice over truncating in place: a durable replace, so that a process stopped
     // mid-save leaves the old record or the new one, and a failed save leaves the old one.
-    try {
-        DurableFile::Replace(FilePath(), GameDataNrbf::Write(data, kGameRecordLibrary));
-    } catch (const DurableFileError& e) {
-        LogLine(std::string("[record] savedGame.dat could not be saved (") + e.what() + ")");
-        return false;
-    }
-    return true;
+    // The writer's thread waits for the disk, the frame does not.
+    World::Current()->GetServices().writer->Replace(FilePath(), GameDataNrbf::Write(data, kGameRecordLibrary),
+                                                     LogFailedSave);
 }
 
 }  // namespace plimble

@@ -1,7 +1,7 @@
 #pragma once
 // Stores the saved record in the persistent data folder as "savedGame.dat", one MS-NRBF
 // stream holding one GameData. Never throws: a record that cannot be read gives a fresh one,
-// a save that cannot be made leaves the old file and reports false.
+// a save that cannot be made leaves the old file and says so in the log.
 //
 // A damaged record is never lost. Load moves it to the first free name of
 // "savedGame.dat.bad", ".bad1" ... ".bad9", never replacing a kept copy. When it cannot be
@@ -23,9 +23,11 @@ public:
     // cannot be read is logged and set aside as above. Removes what saves cut short left.
     [[nodiscard]] static GameData Load();
     // Replaces the stored record as a whole: the file holds the old record or the new one,
-    // never a mix, even if the process stops mid-save. False (and one log line) on failure,
-    // and while a damaged record that Load could not set aside is in the way.
-    static bool Save(const GameData& data);
+    // never a mix, even if the process stops mid-save. The file is written by the World's
+    // writer (DurableWriter) on its own thread; the next Load waits for it. One log line when
+    // the save fails: at once while there is no data folder or a damaged record that Load
+    // could not set aside is in the way, otherwise at the first frame after the write failed.
+    static void Save(const GameData& data);
     // The data folder + "/savedGame.dat".
     [[nodiscard]] static std::string FilePath();
     // The current World's data folder, or "" when it has none (a tool, a test that sets none).

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -29,13 +30,21 @@ void ReadSwitch(const Json& file, const char* key, bool& out) {
     out = it->get<bool>();
 }
 
+void LogFailedSave(const std::string& failure) {
+    if (!failure.empty()) LogLine(std::string("[preferences] ") + kName + " could not be saved (" + failure + ")");
+}
+
 }  // namespace
 
 Preferences Preferences::Load() {
     const std::string path = FilePath();
-    // Saves cut short by a killed process leave their temporary files; nothing else would
-    // ever remove them.
-    if (!path.empty()) DurableFile::RemoveLeftovers(path);
+    // A save still under way would be read half-done, and its temporary file taken for a
+    // leftover. Saves cut short by a killed process leave their temporary files; nothing else
+    // would ever remove them.
+    if (!path.empty()) {
+        World::Current()->GetServices().writer->WaitFor(path);
+        DurableFile::RemoveLeftovers(path);
+    }
     std::error_code ec;
     if (path.empty() || std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return {};
     try {
@@ -52,21 +61,15 @@ Preferences Preferences::Load() {
     }
 }
 
-bool Preferences::Save(const Preferences& preferences) {
+void Preferences::Save(const Preferences& preferences) {
     const std::string path = FilePath();
     if (path.empty()) {
         LogLine(std::string("[preferences] ") + kName + " could not be saved (there is no data folder)");
-        return false;
+        return;
     }
     const std::string text =
         Json{{"music", preferences.music}, {"soundEffects", preferences.soundEffects}}.dump() + "\n";
-    try {
-        DurableFile::Replace(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    } catch (const DurableFileError& e) {
-        LogLine(std::string("[preferences] ") + kName + " could not be saved (" + e.what() + ")");
-        return false;
-    }
-    return true;
+    World::Current()->GetServices().writer->Replace(path, std::vector<uint8_t>(text.begin(), text.end()), LogFailedSave);
 }
 
 void Preferences::ApplyTo(World& world) const {

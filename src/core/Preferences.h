@@ -22,8 +22,9 @@ struct Preferences {
     // From the current World's data folder; the defaults without one. Removes what saves cut
     // short left.
     [[nodiscard]] static Preferences Load();
-    // False (and one log line) when the file could not be replaced.
-    static bool Save(const Preferences& preferences);
+    // Replaces the file through the World's writer, as DataHelper::Save does; one log line
+    // when it could not be replaced (at the first frame after the write failed).
+    static void Save(const Preferences& preferences);
     // Sets the World's sound switches to these.
     void ApplyTo(World& world) const;
 

@@ -27,6 +27,7 @@
 #include "desktop/CurlWebClient.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "testing/LoopbackServer.h"
@@ -61,7 +62,9 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
+// Once the saves asked for are on the disk, so that none is seen half-way.
 std::vector<std::string> FilesIn(const fs::path& folder) {
+    if (World* world = World::Current()) world->GetServices().writer->Flush();
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());

@@ -24,6 +24,7 @@
 #include "core/nrbf/GameDataNrbf.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -92,9 +93,9 @@ TEST_F(DataHelperTest, ASavedRecordLoadsBackAsItWas) {
     emptyTexts.inHouseFileId.clear();
     emptyTexts.inHouseAdURL.clear();
     for (const GameData& d : {FullRecord(), emptyTexts, NumberedRecord(299)}) {
-        ASSERT_TRUE(DataHelper::Save(d));
-        EXPECT_EQ(ReadFileBytes(SavedFile()), GameDataNrbf::Write(d, kGameRecordLibrary));
+        DataHelper::Save(d);
         EXPECT_EQ(DataHelper::Load(), d);
+        EXPECT_EQ(ReadFileBytes(SavedFile()), GameDataNrbf::Write(d, kGameRecordLibrary));
     }
     EXPECT_THAT(Log(), IsEmpty());
     EXPECT_THAT(Files(), ElementsAre("savedGame.dat"));
@@ -103,10 +104,10 @@ TEST_F(DataHelperTest, ASavedRecordLoadsBackAsItWas) {
 TEST_F(DataHelperTest, SavingTwiceLeavesOnlyTheSecondRecord) {
     GameData first = NumberedRecord(299);  // the longer of the two
     GameData second = FullRecord();
-    ASSERT_TRUE(DataHelper::Save(first));
-    ASSERT_TRUE(DataHelper::Save(second));
-    EXPECT_EQ(ReadFileBytes(SavedFile()), GameDataNrbf::Write(second, kGameRecordLibrary));
+    DataHelper::Save(first);
+    DataHelper::Save(second);
     EXPECT_EQ(DataHelper::Load(), second);
+    EXPECT_EQ(ReadFileBytes(SavedFile()), GameDataNrbf::Write(second, kGameRecordLibrary));
     EXPECT_THAT(Files(), ElementsAre("savedGame.dat"));
 }
 
@@ -154,7 +155,7 @@ TEST_F(DataHelperTest, AnUnreadableFileIsSetAsideAndTheGameStartsFresh) {
         EXPECT_EQ(Files(), kept);
         for (size_t k = 0; k <= i; ++k) EXPECT_EQ(ReadFileBytes(In(kept[k])), cases[k].bytes) << kept[k];
     }
-    ASSERT_TRUE(DataHelper::Save(FullRecord()));
+    DataHelper::Save(FullRecord());
     EXPECT_EQ(DataHelper::Load(), FullRecord());
 }
 
@@ -164,7 +165,8 @@ TEST_F(DataHelperTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
     EXPECT_THAT(Log(), ElementsAre("0.000 [record] savedGame.dat could not be read (it is not a regular file); "
                                    "starting with a fresh record (the damaged file is kept as savedGame.dat.bad)"));
     EXPECT_TRUE(fs::is_directory(In("savedGame.dat.bad")));
-    EXPECT_TRUE(DataHelper::Save(FullRecord()));
+    DataHelper::Save(FullRecord());
+    EXPECT_EQ(DataHelper::Load(), FullRecord());
 }
 
 // Ten copies are the most kept; past them the damaged file stays where it is, and no save
@@ -182,7 +184,8 @@ TEST_F(DataHelperTest, PastTenCopiesTheDamagedFileStaysAndIsNotSavedOver) {
     EXPECT_THAT(Log()[0], EndsWith("; starting with a fresh record; the damaged file cannot be moved aside (10 damaged "
                                    "records are kept already, savedGame.dat.bad to savedGame.dat.bad9), so it stays as "
                                    "savedGame.dat and is not saved over"));
-    EXPECT_FALSE(DataHelper::Save(FullRecord()));
+    DataHelper::Save(FullRecord());
+    world->GetServices().writer->Flush();
     EXPECT_EQ(Log().back(), "0.000 [record] savedGame.dat could not be saved (the damaged file there is kept)");
     EXPECT_EQ(ReadFileBytes(SavedFile()), damaged);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(ReadFileBytes(In(kept[static_cast<size_t>(n)])), std::vector<uint8_t>{static_cast<uint8_t>('a' + n)});
@@ -190,7 +193,8 @@ TEST_F(DataHelperTest, PastTenCopiesTheDamagedFileStaysAndIsNotSavedOver) {
     fs::remove(In("savedGame.dat.bad4"));
     EXPECT_EQ(DataHelper::Load(), GameData{});
     EXPECT_EQ(ReadFileBytes(In("savedGame.dat.bad4")), damaged);
-    EXPECT_TRUE(DataHelper::Save(FullRecord()));
+    DataHelper::Save(FullRecord());
+    EXPECT_EQ(DataHelper::Load(), FullRecord());
 }
 
 // The folder refuses the move (a user other than root may not write it, since root writes
@@ -210,7 +214,9 @@ TEST_F(DataHelperTest, ADamagedFileThatCannotBeMovedAsideIsNotSavedOver) {
         bool logged = Log().size() == 1 && Log()[0].ends_with("; the damaged file cannot be moved aside (Permission denied), "
                                                               "so it stays as savedGame.dat and is not saved over");
         chmod(folder.Path().c_str(), 0700);
-        bool saved = DataHelper::Save(FullRecord());
+        DataHelper::Save(FullRecord());
+        world->GetServices().writer->Flush();
+        bool saved = Log().size() != 2 || !Log()[1].ends_with("could not be saved (the damaged file there is kept)");
         bool moved = loaded != GameData{} || !fs::exists(SavedFile());
         return (saved ? kSaved : 0) | (logged ? 0 : kNoLine) | (moved ? kMoved : 0);
     });
@@ -240,7 +246,7 @@ TEST_F(DataHelperTest, AnythingAtTheOldTemporaryNameLeavesTheSaveAlone) {
         SCOPED_TRACE(c.about);
         const std::string stale = In("savedGame.dat.tmp");
         c.plant(stale);
-        EXPECT_TRUE(DataHelper::Save(FullRecord()));
+        DataHelper::Save(FullRecord());
         EXPECT_EQ(DataHelper::Load(), FullRecord());
         EXPECT_THAT(Files(), ElementsAre("savedGame.dat", "savedGame.dat.tmp"));
         EXPECT_EQ(ReadFileBytes(outside), (std::vector<uint8_t>{'o', 'k'}));
@@ -252,15 +258,22 @@ TEST_F(DataHelperTest, AnythingAtTheOldTemporaryNameLeavesTheSaveAlone) {
 
 // Each failure is made in a child process: one that may not write the folder (a user other
 // than root, since root writes anywhere), and one whose files may not grow (a full disk).
-TEST_F(DataHelperTest, AFailedSaveKeepsTheOldFileAndReportsFalse) {
-    ASSERT_TRUE(DataHelper::Save(FullRecord()));
+// The child is a game of its own, with its own writer: the parent's thread is not in it.
+TEST_F(DataHelperTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
+    DataHelper::Save(FullRecord());
+    ASSERT_EQ(DataHelper::Load(), FullRecord());
     const std::vector<uint8_t> old = ReadFileBytes(SavedFile());
-    constexpr int kSaved = 1, kNoLine = 2, kCannotDropRoot = 3;
+    constexpr int kNoLine = 2, kCannotDropRoot = 3;
     auto saveFails = [&] {
-        world->GetLog().ClearLines();
-        bool saved = DataHelper::Save(NumberedRecord(299));
-        bool logged = Log().size() == 1 && Log()[0].starts_with("0.000 [record] savedGame.dat could not be saved (");
-        return (saved ? kSaved : 0) | (logged ? 0 : kNoLine);
+        TestWorld own;
+        own->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path());
+        DataHelper::Save(NumberedRecord(299));
+        const bool early = !own->GetLog().Lines().empty();
+        own->GetServices().writer->Flush();
+        const std::vector<std::string>& lines = own->GetLog().Lines();
+        bool logged = !early && lines.size() == 1 &&
+                      lines[0].starts_with("0.000 [record] savedGame.dat could not be saved (cannot ");
+        return logged ? 0 : kNoLine;
     };
     struct Case {
         const char* about;
@@ -295,7 +308,7 @@ TEST_F(DataHelperTest, WithoutADataFolderNothingIsReadOrWritten) {
     world->GetServices().dataFolder = std::make_unique<DataFolder>();
     bool rootFileBefore = fs::exists("/savedGame.dat");
     EXPECT_EQ(DataHelper::Load(), GameData{});
-    EXPECT_FALSE(DataHelper::Save(FullRecord()));
+    DataHelper::Save(FullRecord());
     EXPECT_THAT(Log(), ElementsAre("0.000 [record] savedGame.dat could not be saved (there is no data folder)"));
     EXPECT_EQ(fs::exists("/savedGame.dat"), rootFileBefore);
 }
@@ -306,17 +319,28 @@ TEST_F(DataHelperTest, AKilledSaveLeavesTheOldRecordOrANewOne) {
     constexpr int kKills = 40;
     constexpr int kMaxDelayMicroseconds = 4000;
     constexpr auto kTimeLimit = std::chrono::seconds(20);
+    // Far more often than a game saves, so the writer always has a save waiting; with no pause
+    // at all the child's main thread takes the lock so often that on a loaded machine its
+    // writer could finish nothing before the kill.
+    constexpr useconds_t kSaveIntervalMicroseconds = 100;
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(7);
     int32_t stored = 1;
-    ASSERT_TRUE(DataHelper::Save(NumberedRecord(stored)));
+    DataHelper::Save(NumberedRecord(stored));
+    ASSERT_EQ(DataHelper::Load(), NumberedRecord(stored));
     int32_t next = 2;
     int changed = 0;
     for (int kill = 0; kill < kKills && std::chrono::steady_clock::now() - start < kTimeLimit; ++kill) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0) << "cannot fork";  // never kill(-1): that signals every process
         if (pid == 0) {
-            for (int32_t n = next;; ++n) (void)DataHelper::Save(NumberedRecord(n));
+            // A game of its own: the parent's writer thread is not in the child.
+            TestWorld own;
+            own->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path());
+            for (int32_t n = next;; ++n) {
+                DataHelper::Save(NumberedRecord(n));
+                usleep(kSaveIntervalMicroseconds);
+            }
         }
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, kMaxDelayMicroseconds)(random)));
         ::kill(pid, SIGKILL);

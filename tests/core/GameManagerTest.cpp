@@ -27,6 +27,7 @@
 #include "platform/content/SceneFile.h"
 #include "platform/services/AppQuit.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableWriter.h"
 #include "testing/FakeAdSdk.h"
 #include "platform/services/Services.h"
 #include "menus/TouchAdButton.h"
@@ -58,7 +59,10 @@ protected:
         t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
         t->Scenes().LoadCatalogue();
     }
-    void TearDown() override { fs::remove_all(dataDir_); }
+    void TearDown() override {
+        t->GetServices().writer->Flush();  // no save still writing into the folder
+        fs::remove_all(dataDir_);
+    }
 
     // The home screen as the game starts it: loaded before any frame, then its first frame.
     GameManager& StartHome() {
@@ -75,7 +79,12 @@ protected:
         }
         return true;
     }
-    bool IsSaved() const { return fs::exists(dataDir_ / "savedGame.dat"); }
+    // Once the writer has done the saves asked for.
+    bool IsSaved() {
+        const fs::path file = dataDir_ / "savedGame.dat";
+        t->GetServices().writer->WaitFor(file.string());
+        return fs::exists(file);
+    }
     size_t CountConsole(const std::string& message) {
         size_t n = 0;
         for (const auto& line : t->GetLog().ConsoleLines())
@@ -122,7 +131,7 @@ TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
     ASSERT_TRUE(controller.closeSound);
     EXPECT_EQ(controller.closeSound->Object().Name(), "CloseSound");
-    // The home screen counts the launch and keeps the count at once.
+    // The home screen counts the launch and saves the count at once.
     EXPECT_TRUE(IsSaved());
     EXPECT_EQ(controller.gameData->timesPlayed, 1);
 }
@@ -132,7 +141,7 @@ TEST_F(GameManagerTest, ALaunchTakesTheSavedRecord) {
     saved.timesPlayed = 4;
     saved.isRateUsNever = true;
     saved.inHouseAdURL = "market://details?id=com.example.other";
-    ASSERT_TRUE(DataHelper::Save(saved));
+    DataHelper::Save(saved);
     t->Scenes().LoadNow(0);
     EXPECT_EQ(*GameManager::instance->gameData, saved);
 }

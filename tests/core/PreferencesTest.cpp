@@ -75,7 +75,7 @@ TEST_F(PreferencesTest, AFileIsReadAsItsSwitchesOrElseAsBothOnWithALine) {
 
 TEST_F(PreferencesTest, WhatIsSavedIsReadBack) {
     for (const Preferences p : {Preferences{false, true}, Preferences{true, false}, Preferences{}}) {
-        ASSERT_TRUE(Preferences::Save(p));
+        Preferences::Save(p);
         EXPECT_EQ(Preferences::Load(), p);
     }
 }

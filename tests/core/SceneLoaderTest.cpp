@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 
@@ -45,7 +46,10 @@ protected:
         t->Scenes().LoadNow(0);
         t.Frame();
     }
-    void TearDown() override { fs::remove_all(dataDir_); }
+    void TearDown() override {
+        t->GetServices().writer->Flush();  // no save still writing into the folder
+        fs::remove_all(dataDir_);
+    }
 
     TestWorld t{PLIMBLE_ASSETS_DIR};
     fs::path dataDir_;

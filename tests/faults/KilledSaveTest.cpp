@@ -59,12 +59,12 @@ struct Store {
 };
 
 const Store kStores[] = {
-    {"record", "savedGame.dat", [](int32_t n) { (void)DataHelper::Save(NumberedRecord(n)); },
+    {"record", "savedGame.dat", [](int32_t n) { DataHelper::Save(NumberedRecord(n)); },
      [] {
          const GameData loaded = DataHelper::Load();
          return loaded == NumberedRecord(loaded.timesPlayed) ? loaded.timesPlayed : -1;
      }},
-    {"preferences", "preferences.json", [](int32_t n) { (void)Preferences::Save(NumberedPreferences(n)); },
+    {"preferences", "preferences.json", [](int32_t n) { Preferences::Save(NumberedPreferences(n)); },
      [] {
          const Preferences loaded = Preferences::Load();
          for (int32_t n = 0; n < 4; ++n)
@@ -90,13 +90,18 @@ protected:
 void PrintTo(const Store& store, std::ostream* out) { *out << store.name; }
 
 // A child saves again and again until it is killed at a random moment; the next start reads
-// the file. The preferences take four values only, so their check is that the file reads
-// cleanly, as one of them.
+// the file. The child is a game of its own, whose writer thread does the writes while its
+// main thread asks for more, so the kill falls anywhere in a write. The preferences take four
+// values only, so their check is that the file reads cleanly, as one of them.
 TEST_P(KilledSaves, LeaveTheOldFileOrANewOneAndNoLeftovers) {
     const Store& store = GetParam();
     constexpr int kKills = 60;
     constexpr int kMaxDelayMicroseconds = 3000;
     constexpr auto kTimeLimit = std::chrono::seconds(20);
+    // Far more often than a game saves, so the writer always has a save waiting; with no pause
+    // at all the child's main thread takes the lock so often that on a loaded machine its
+    // writer could finish nothing before the kill.
+    constexpr useconds_t kSaveIntervalMicroseconds = 100;
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(11);
     int32_t stored = 1;
@@ -107,8 +112,14 @@ TEST_P(KilledSaves, LeaveTheOldFileOrANewOneAndNoLeftovers) {
     for (int kill = 0; kill < kKills && std::chrono::steady_clock::now() - start < kTimeLimit; ++kill) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0) << "cannot fork";  // never kill(-1): that signals every process
-        if (pid == 0)
-            for (int32_t n = next;; ++n) store.save(n);
+        if (pid == 0) {
+            testing::TestWorld own;
+            own->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path());
+            for (int32_t n = next;; ++n) {
+                store.save(n);
+                usleep(kSaveIntervalMicroseconds);
+            }
+        }
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, kMaxDelayMicroseconds)(random)));
         ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

@@ -33,6 +33,7 @@
 #include "menus/SceneManagerHome.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -177,13 +178,16 @@ protected:
             if (!m.starts_with("[engine] ") && !m.starts_with("Adapter: ")) own.push_back(m);
         return own;
     }
+    // Both once the saves asked for are on the disk, so that none is seen half-way.
     [[nodiscard]] std::vector<std::string> Files() const {
+        if (World* world = World::Current()) world->GetServices().writer->Flush();
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
     [[nodiscard]] GameData StoredRecord() const {
+        if (World* world = World::Current()) world->GetServices().writer->Flush();
         return GameDataNrbf::Read(testing::ReadFileBytes(data + "/savedGame.dat"));
     }
 

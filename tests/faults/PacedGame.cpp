@@ -8,6 +8,8 @@
 #include "GameRun.h"
 #include "GameSetup.h"
 #include "platform/core/World.h"
+#include "platform/services/DurableWriter.h"
+#include "platform/services/Services.h"
 
 namespace plimble::testing {
 
@@ -27,6 +29,8 @@ PacedGame::PacedGame(Options options, const std::function<void(World&)>& setUp) 
     world_->GetLog().SetSink([this](const std::string& line) { messages_.push_back(line.substr(line.find(' ') + 1)); });
     if (setUp) setUp(*world_);
     run_ = std::make_unique<GameRun>(*world_, options_);
+    // Frames on the wall clock, as in a window: they never wait for the disk.
+    world_->GetServices().writer->SetReportsWait(false);
     if (!run_->Start()) throw std::runtime_error("the game does not start");
     start_ = Clock::now();
 }

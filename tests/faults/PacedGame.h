@@ -1,8 +1,8 @@
 #pragma once
 // The whole game in this process, set up as the command line sets it up (the real settings,
 // data folder and desktop web client), with its frames paced by the wall clock as in a
-// window, so that the network's time passes as the game's does. Every frame is timed, and the
-// log is kept.
+// window, so that the network's time passes as the game's does, and saves are reported when
+// the disk is done, as in a window. Every frame is timed, and the log is kept.
 //
 //   PacedGame game(options);
 //   game.RunUntil([&] { return !game.Messages().empty(); }, 5s);

@@ -32,6 +32,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
+#include "platform/services/DurableWriter.h"
 
 namespace plimble {
 namespace {
@@ -58,7 +59,10 @@ protected:
         stage = &t->CreateObject("Stage");
         t.Frame();
     }
-    void TearDown() override { fs::remove_all(dataDir_); }
+    void TearDown() override {
+        t->GetServices().writer->Flush();  // no save still writing into the folder
+        fs::remove_all(dataDir_);
+    }
 
     // A one-unit square prop on the stage with a sprite, a sound and the responder R.
     template <class R>

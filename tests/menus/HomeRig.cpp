@@ -12,6 +12,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/DurableWriter.h"
 
 namespace plimble::testing {
 
@@ -51,7 +52,10 @@ HomeRig::HomeRig(const GameData& stored, unsigned seed) : t(PLIMBLE_TEST_FIXTURE
     t->CreateObject("GameManager").AddComponent<GameManager>();
 }
 
-HomeRig::~HomeRig() { fs::remove_all(dataDir_); }
+HomeRig::~HomeRig() {
+    t->GetServices().writer->Flush();  // no save still writing into the folder
+    fs::remove_all(dataDir_);
+}
 
 SceneManagerHome& HomeRig::StartHome() {
     screen = &t->CreateObject("Home");

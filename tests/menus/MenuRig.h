@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
+#include "platform/services/DurableWriter.h"
 #include "testing/FakeUrlOpener.h"
 
 namespace plimble::testing {
@@ -42,7 +43,10 @@ protected:
         controller = &t->CreateObject("GameManager").AddComponent<GameManager>();
         t.Frame();
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir_); }
+    void TearDown() override {
+        t->GetServices().writer->Flush();  // no save still writing into the folder
+        std::filesystem::remove_all(dataDir_);
+    }
 
     SceneObject& OpenPopUp() { return Instantiate(*t->GetServices().assets->Get<Template>("menu_popup")); }
 

@@ -21,6 +21,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
+#include "platform/services/DurableWriter.h"
 
 namespace plimble {
 namespace {
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override {
         MenuScroll::enableButtonTouch = true;
+        t->GetServices().writer->Flush();  // no save still writing into the folder
         fs::remove_all(dataDir_);
     }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/PlatformIdentity.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Settings.h"
@@ -25,13 +26,15 @@ Services::Services()
       platform(std::make_unique<PlatformIdentity>()),
       quit(std::make_unique<AppQuit>()),
       audio(std::make_unique<SilentAudioOutput>()),
-      mix(std::make_unique<AudioMix>()) {}
+      mix(std::make_unique<AudioMix>()),
+      writer(std::make_unique<DurableWriter>()) {}
 
 Services::~Services() = default;
 
 void Services::Poll() {
     if (web) web->Poll();
     if (ads) ads->Poll();
+    if (writer) writer->Report();
 }
 
 }  // namespace plimble

@@ -23,6 +23,7 @@ class AdSdk;
 class AudioOutput;
 class AudioMix;
 class PicturePreparer;
+class DurableWriter;
 
 struct Services {
     Services();
@@ -42,10 +43,13 @@ struct Services {
     std::unique_ptr<AdSdk> ads;
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<AudioMix> mix;  // the player's music and sound-effects switches
+    // Replaces the data folder's files off the main thread; its outcomes are reported at Poll.
+    std::unique_ptr<DurableWriter> writer;
     // The renderer's, lent while it draws this World: it lives and dies with the window.
     PicturePreparer* pictures = nullptr;
 
-    // Once per frame, first thing: completes finished web requests, advances simulated ads.
+    // Once per frame, first thing: completes finished web requests, advances simulated ads,
+    // reports finished file writes.
     void Poll();
 };
 
