@@ -268,7 +268,7 @@ TEST_F(AdInHouseTest, TheGateButtonsOpenOrDismissTheAdForGood) {
         rig->t->Find(std::string("InHouseAd/") + c.button)->GetComponent<PressandHold>()->OnPress({});
         rig->t.RunUntil(rig->t.Time() + 2.1);
         EXPECT_EQ(rig->urls->opened, c.opened);
-        if (c.logged) EXPECT_TRUE(rig->Logged(c.logged));
+        if (c.logged) { EXPECT_TRUE(rig->Logged(c.logged)); }
         EXPECT_TRUE(rig->Record().isInHouseAdClicked);
         EXPECT_TRUE(DataHelper::Load().isInHouseAdClicked) << "saved";
         EXPECT_FALSE(rig->t->Find("InHouseAd"));
