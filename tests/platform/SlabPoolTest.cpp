@@ -1,5 +1,5 @@
 // The object pool: blocks of one size lie one after another, released blocks are reused,
-// and a slab goes back to the heap once it is empty.
+// and empty slabs are kept as spares up to a limit, then go back to the heap.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(SlabPool, BlocksOfOneSizeLieInOrderAndApartFromOtherSizes) {
     for (void* p : large) pool.Release(p, 288);
 }
 
-TEST(SlabPool, ReleasedBlocksAreReusedAndEmptySlabsFreed) {
+TEST(SlabPool, ReleasedBlocksAreReusedBeforeAnyNewSlab) {
     SlabPool pool;
     // Enough blocks for several slabs, each written over its whole size.
     const size_t count = 3 * SlabPool::kSlabBytes / 64;
@@ -39,11 +39,10 @@ TEST(SlabPool, ReleasedBlocksAreReusedAndEmptySlabsFreed) {
         blocks.push_back(pool.Allocate(64));
         std::memset(blocks.back(), static_cast<int>(i), 64);
     }
-    const size_t slabs = pool.SlabCount();
-    EXPECT_GE(slabs, 3u);
     for (size_t i = 0; i < count; ++i) EXPECT_EQ(*static_cast<unsigned char*>(blocks[i]), i & 0xFF);
 
-    // A released block in an old slab is handed out again before any new slab is made.
+    // A block released in an old slab is handed out again once the slab in use is full.
+    const size_t slabs = pool.SlabCount();
     void* middle = blocks[count / 2];
     pool.Release(middle, 64);
     while (pool.SlabCount() == slabs) {
@@ -52,11 +51,28 @@ TEST(SlabPool, ReleasedBlocksAreReusedAndEmptySlabsFreed) {
         if (p == middle) break;
     }
     EXPECT_EQ(blocks.back(), middle);
+    EXPECT_EQ(pool.SlabCount(), slabs);
     blocks.erase(blocks.begin() + static_cast<long>(count / 2));
-
-    // Emptying every slab but the one in use returns them all.
     for (void* p : blocks) pool.Release(p, 64);
-    EXPECT_LE(pool.SlabCount(), 1u);
+}
+
+TEST(SlabPool, EmptySlabsAreKeptAsSparesUpToALimit) {
+    SlabPool pool;
+    const size_t perSlab = SlabPool::kSlabBytes / SlabPool::kLargestPooled - 1;
+    const size_t count = (SlabPool::kSpareSlabs + 8) * perSlab;
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < count; ++i) blocks.push_back(pool.Allocate(SlabPool::kLargestPooled));
+    const size_t peak = pool.SlabCount();
+    EXPECT_GT(peak, SlabPool::kSpareSlabs + 1);
+    for (void* p : blocks) pool.Release(p, SlabPool::kLargestPooled);
+    // The slab in use stays, the spares stay, the rest go back to the heap.
+    EXPECT_EQ(pool.SlabCount(), SlabPool::kSpareSlabs + 1);
+
+    // The spares serve another size before the heap is asked for more.
+    blocks.clear();
+    for (size_t i = 0; i < count; ++i) blocks.push_back(pool.Allocate(32));
+    EXPECT_EQ(pool.SlabCount(), SlabPool::kSpareSlabs + 1);
+    for (void* p : blocks) pool.Release(p, 32);
 }
 
 TEST(SlabPool, SizesOutsideThePoolComeFromTheHeap) {

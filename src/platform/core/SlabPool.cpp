@@ -35,17 +35,41 @@ SlabPool::~SlabPool() {
         }
         if (sizeClass.current) FreeSlab(sizeClass.current);
     }
+    while (Slab* slab = spare_) {
+        spare_ = slab->next;
+        FreeSlab(slab);
+    }
 }
 
 SlabPool::Slab* SlabPool::NewSlab(std::size_t blockBytes) {
     constexpr std::size_t headerBytes = (sizeof(Slab) + kGranule - 1) / kGranule * kGranule;
-    void* memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
+    void* memory;
+    if (Slab* reused = spare_) {
+        spare_ = reused->next;
+        --spareCount_;
+        reused->~Slab();
+        memory = reused;
+    } else {
+        memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
+        ++slabs_;
+    }
     auto* slab = new (memory) Slab;
     slab->blockBytes = blockBytes;
     slab->untouched = static_cast<char*>(memory) + headerBytes;
     slab->end = static_cast<char*>(memory) + kSlabBytes;
-    ++slabs_;
     return slab;
+}
+
+void SlabPool::RetireSlab(Slab* slab) noexcept {
+    if (spareCount_ == kSpareSlabs) {
+        FreeSlab(slab);
+        return;
+    }
+    slab->~Slab();
+    auto* spare = new (static_cast<void*>(slab)) Slab;
+    spare->next = spare_;
+    spare_ = spare;
+    ++spareCount_;
 }
 
 void SlabPool::FreeSlab(Slab* slab) noexcept {
@@ -105,7 +129,7 @@ void SlabPool::Release(void* block, std::size_t size) noexcept {
     if (slab == sizeClass.current) return;
     if (slab->used == 0) {
         if (slab->listed) Unlink(sizeClass, slab);
-        FreeSlab(slab);
+        RetireSlab(slab);
     } else if (!slab->listed) {
         slab->next = sizeClass.withRoom;
         if (slab->next) slab->next->prev = slab;

@@ -16,6 +16,9 @@ public:
     static constexpr std::size_t kGranule = alignof(std::max_align_t);
     // Larger blocks are few and go straight to the heap.
     static constexpr std::size_t kLargestPooled = 1024;
+    // Empty slabs kept for reuse, so that unloading a scene and loading the next does not
+    // hand every slab back to the heap and ask for it again.
+    static constexpr std::size_t kSpareSlabs = 64;
 
     SlabPool() = default;
     SlabPool(const SlabPool&) = delete;
@@ -27,7 +30,7 @@ public:
     // `size` is the one given to Allocate.
     void Release(void* block, std::size_t size) noexcept;
 
-    // Slabs held now, for the tests.
+    // Slabs held now, spare ones included, for the tests.
     [[nodiscard]] std::size_t SlabCount() const { return slabs_; }
 
     // The pool that scene objects and components are made from (EngineObject's operator new).
@@ -45,10 +48,14 @@ private:
     static constexpr std::size_t kClasses = kLargestPooled / kGranule;
 
     Slab* NewSlab(std::size_t blockBytes);
+    // Keeps an empty slab as a spare, or hands it back to the heap when there are enough.
+    void RetireSlab(Slab* slab) noexcept;
     void FreeSlab(Slab* slab) noexcept;
     static void Unlink(SizeClass& sizeClass, Slab* slab) noexcept;
 
     SizeClass classes_[kClasses];
+    Slab* spare_ = nullptr;  // empty slabs, linked through `next`
+    std::size_t spareCount_ = 0;
     std::size_t slabs_ = 0;
 };
 
