@@ -2,8 +2,8 @@
 // Memory for scene objects and components, kept by size. The objects of one type come from
 // the same slabs, one after another, so the frame's walk over a step list reads its
 // components (and their objects' transforms) in address order instead of hopping across
-// the heap between blocks of other kinds. A slab goes back to the heap when its last object
-// is released. Single-threaded, like the object tree.
+// the heap between blocks of other kinds. An emptied slab is kept as a spare for any size,
+// up to a limit, and beyond it goes back to the heap. Single-threaded, like the object tree.
 
 #include <cstddef>
 #include <new>
