@@ -35,8 +35,8 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { SlabPool::ReleaseObject(block, size); }
     // Over-aligned types keep the heap's aligned allocation.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 
     EngineObject() : liveness_(new detail::Liveness{this}) {}

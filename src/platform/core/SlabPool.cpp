@@ -74,7 +74,7 @@ void SlabPool::RetireSlab(Slab* slab) noexcept {
 
 void SlabPool::FreeSlab(Slab* slab) noexcept {
     slab->~Slab();
-    ::operator delete(static_cast<void*>(slab), kSlabBytes, std::align_val_t(kSlabBytes));
+    ::operator delete(static_cast<void*>(slab), std::align_val_t(kSlabBytes));
     --slabs_;
 }
 
@@ -140,7 +140,7 @@ void SlabPool::Release(void* block, std::size_t size) noexcept {
 
 #if defined(PLIMBLE_OBJECTS_ON_HEAP)
 void* SlabPool::AllocateObject(std::size_t size) { return ::operator new(size); }
-void SlabPool::ReleaseObject(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+void SlabPool::ReleaseObject(void* block, std::size_t) noexcept { ::operator delete(block); }
 #else
 namespace {
 // Never destroyed: objects may outlive every static destructor's turn.
