@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "SharedSetup.h"
 #include "desktop/CurlWebClient.h"
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
@@ -16,11 +17,8 @@
 #include "platform/content/Assets.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/services/DataFolder.h"
-#include "platform/services/DurableFile.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
-#include "platform/services/Settings.h"
-#include "platform/services/SimulatedAdSdk.h"
 
 namespace plimble {
 
@@ -48,36 +46,11 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
 
     services.assets = std::make_shared<Assets>(AssetsFolder(options), std::make_shared<SdlAssetReader>());
 
-    std::string baseName = services.assets->PathOf("settings.json");
-    std::string baseText;
-    try {
-        baseText = services.assets->ReadText("settings.json");
-    } catch (const std::exception& e) {
-        throw SetupError{e.what()};
-    }
-    std::string overrideText;
-    if (!options.settingsFile.empty()) {
-        auto text = services.assets->Reader().Read(options.settingsFile);
-        if (!text) throw SetupError{options.settingsFile + ": cannot be read"};
-        overrideText = *text;
-    }
-    std::vector<std::string> warnings;
-    try {
-        *services.settings = Settings::Load(baseText, baseName, options.settingsFile.empty() ? nullptr : &overrideText,
-                                            options.settingsFile, warnings);
-    } catch (const SettingsError& e) {
-        throw SetupError{e.what()};
-    }
-    for (const auto& w : warnings) world.GetLog().Write("[engine] warning: " + w);
+    LoadSettings(world, options);
 
     services.dataFolder = std::make_unique<DataFolder>(PrepareDataFolder(options));
-    // Said now rather than at the first save, which may come long after; the folder's name
-    // goes to the console only, like the data folder line.
-    try {
-        DurableFile::CheckFolder(services.dataFolder->Path());
-    } catch (const DurableFileError& e) {
-        const std::string problem = std::string(" cannot be used (") + e.what() + "); the game runs but nothing it saves is kept";
-        world.GetLog().Write("[system] warning: the data folder" + problem);
+    // The folder's name goes to the console only, like the data folder line.
+    if (const std::string problem = CheckDataFolder(world); !problem.empty()) {
         world.GetLog().WriteConsole("data folder: " + services.dataFolder->Path() + problem);
     }
     // Web requests are real in every run; tests point them at loopback servers.
@@ -95,11 +68,7 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
         if (audio->HasDevice()) services.audio = std::move(audio);
         else services.audio = std::make_unique<SilentAudioOutput>();
     }
-    try {
-        services.ads = std::make_unique<SimulatedAdSdk>(SimulatedAdSdkDef::FromSettings(*services.settings), world.GetRandom());
-    } catch (const SettingsError& e) {
-        throw SetupError{e.what()};
-    }
+    StartAdSdk(world);
     world.GetInput().SetScreenSize(options.width, options.height);
 }
 

@@ -27,7 +27,7 @@ list(REMOVE_ITEM WEB_DESKTOP_SOURCES
 # The runner's parts that both front ends share; the browser has its own set-up and loop.
 set(WEB_APP_SOURCES
   app/CommandLine.cpp app/GameRun.cpp app/InputScript.cpp app/InputScriptPlayer.cpp
-  app/RunFiles.cpp app/ScreenRect.cpp app/StateDump.cpp)
+  app/RunFiles.cpp app/ScreenRect.cpp app/SharedSetup.cpp app/StateDump.cpp)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 
 add_executable(plimble ${WEB_SOURCES} ${WEB_APP_SOURCES} ${WEB_DESKTOP_SOURCES})

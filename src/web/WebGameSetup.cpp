@@ -6,9 +6,9 @@
 // desktop.
 
 #include <cstdio>
-#include <vector>
 
 #include "GameSetup.h"
+#include "SharedSetup.h"
 #include "desktop/DesktopUrlOpener.h"
 #include "desktop/ScreenNotice.h"
 #include "desktop/SdlAssetReader.h"
@@ -18,11 +18,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/DataFolder.h"
-#include "platform/services/DurableFile.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
-#include "platform/services/Settings.h"
-#include "platform/services/SimulatedAdSdk.h"
 #include "web/FetchWebClient.h"
 #include "web/WebPaths.h"
 #include "web/WebShareSheet.h"
@@ -42,35 +39,9 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     world.GetLog().SetKeepLines(false);
 
     services.assets = std::make_shared<Assets>(AssetsFolder(options), std::make_shared<SdlAssetReader>());
-    std::string baseText;
-    try {
-        baseText = services.assets->ReadText("settings.json");
-    } catch (const std::exception& e) {
-        throw SetupError{e.what()};
-    }
-    std::string overrideText;
-    if (!options.settingsFile.empty()) {
-        auto text = services.assets->Reader().Read(options.settingsFile);
-        if (!text) throw SetupError{"the settings the page's address names could not be had"};
-        overrideText = *text;
-    }
-    std::vector<std::string> warnings;
-    try {
-        *services.settings = Settings::Load(baseText, services.assets->PathOf("settings.json"),
-                                            options.settingsFile.empty() ? nullptr : &overrideText, options.settingsFile,
-                                            warnings);
-    } catch (const SettingsError& e) {
-        throw SetupError{e.what()};
-    }
-    for (const auto& w : warnings) world.GetLog().Write("[engine] warning: " + w);
-
+    LoadSettings(world, options);
     services.dataFolder = std::make_unique<DataFolder>(PrepareDataFolder(options));
-    try {
-        DurableFile::CheckFolder(services.dataFolder->Path());
-    } catch (const DurableFileError& e) {
-        world.GetLog().Write(std::string("[system] warning: the data folder cannot be used (") + e.what() +
-                             "); the game runs but nothing it saves is kept");
-    }
+    CheckDataFolder(world);
     services.web = std::make_unique<FetchWebClient>(services.dataFolder->Path());
     services.reachability = std::make_unique<FixedReachability>(!options.offline);
     services.urls = std::make_unique<DesktopUrlOpener>();
@@ -78,11 +49,7 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     auto audio = std::make_unique<SdlAudioOutput>();
     if (audio->HasDevice()) services.audio = std::move(audio);
     else services.audio = std::make_unique<SilentAudioOutput>();
-    try {
-        services.ads = std::make_unique<SimulatedAdSdk>(SimulatedAdSdkDef::FromSettings(*services.settings), world.GetRandom());
-    } catch (const SettingsError& e) {
-        throw SetupError{e.what()};
-    }
+    StartAdSdk(world);
     world.GetInput().SetScreenSize(options.width, options.height);
 }
 
