@@ -57,13 +57,13 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bake
 }
 
 TextureCache::~TextureCache() {
-    if (!worker_.joinable()) return;
+    if (workers_.empty()) return;
     {
         std::lock_guard lock(mutex_);
         closing_ = true;
     }
     workToDo_.notify_all();
-    worker_.join();
+    for (std::thread& worker : workers_) worker.join();
 }
 
 SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point size) {
@@ -116,9 +116,14 @@ void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t f
     // A prepared picture whose face as drawn is made already only waits for its copies.
     if (!picture.faces[0].isMade && preparing_.erase(name) != 0) {
         Face& drawn = picture.faces[0];
-        SurfacePtr pixels = TakeDecoded(name);
-        if (!pixels && !picture.faces[1].isMade) WarnMissing(name);
-        Make(drawn, std::move(pixels), false);
+        Decoded decoded = TakeDecoded(name);
+        if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
+        const SDL_Point whole = decoded.pixels ? SDL_Point{decoded.pixels->w, decoded.pixels->h} : SDL_Point{0, 0};
+        Make(drawn, std::move(decoded.pixels), false);
+        // The copies scaled ahead are the ones about to be drawn.
+        if (drawn.pixels)
+            for (auto& [size, pixels] : decoded.sized)
+                drawn.sized.try_emplace({0, 0, whole.x, whole.y, size.x, size.y}, Sized{ToTexture(pixels.get()), frame_, false});
         if (face == 0) return;
     }
     // Flipping the other face's copy is the same picture without decoding it again.
@@ -162,9 +167,11 @@ void TextureCache::Make(Face& face, SurfacePtr pixels, bool isMirrored) {
             std::reverse(row, row + pixels->w);
         }
     }
-    face.texture = ToTexture(pixels.get());
     face.lastUsed = frame_;
-    if (isSoftware_ && face.texture) face.pixels = std::move(pixels);
+    // The software renderer draws most pictures through copies at their size on screen, so the
+    // texture at the picture's own size waits until it is drawn at that size.
+    if (isSoftware_) face.pixels = std::move(pixels);
+    else face.texture = ToTexture(pixels.get());
 }
 
 void TextureCache::Prepare(const Sprite& sprite) {
@@ -194,8 +201,8 @@ void TextureCache::Prepare(const Sprite& sprite) {
         queue_.push_back({sprite.name, SizesAhead(sprite)});
     }
     workToDo_.notify_one();
-    if (!worker_.joinable())
-        worker_ = std::thread([this] {
+    if (workers_.size() < kDecodeWorkers)
+        workers_.emplace_back([this] {
             Work();
             SDL_TLSCleanup();  // SDL frees its per-thread data (the error message) only on its own threads
         });
@@ -227,23 +234,26 @@ std::vector<SDL_Point> TextureCache::SizesAhead(const Sprite& sprite) const {
     return sizes;
 }
 
-SurfacePtr TextureCache::TakeDecoded(const std::string& name) {
+TextureCache::Decoded TextureCache::TakeDecoded(const std::string& name) {
     auto arrived = std::find_if(arrived_.begin(), arrived_.end(), [&](const auto& a) { return a.first == name; });
     if (arrived != arrived_.end()) {
-        // A picture whose face was made and let go since is decoded again.
-        SurfacePtr pixels = arrived->second.isFaceMade ? Decode(name) : std::move(arrived->second.pixels);
+        Decoded decoded = std::move(arrived->second);
         arrived_.erase(arrived);
-        return pixels;
+        // A picture whose face was made and let go since is decoded again.
+        if (decoded.isFaceMade) decoded.pixels = Decode(name);
+        return decoded;
     }
     std::unique_lock lock(mutex_);
     auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
     if (queued != queue_.end()) {
         queue_.erase(queued);
         lock.unlock();
-        return Decode(name);
+        Decoded decoded;
+        decoded.pixels = Decode(name);
+        return decoded;
     }
     decodeDone_.wait(lock, [&] { return decoded_.contains(name); });
-    return std::move(decoded_.extract(name).mapped().pixels);
+    return std::move(decoded_.extract(name).mapped());
 }
 
 void TextureCache::MakeDecoded() {
