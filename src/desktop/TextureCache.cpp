@@ -87,12 +87,10 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
     }
     Face& face = picture->faces[f];
     face.isHeld = false;
-    if (!face.texture && !face.pixels) return PlaceholderPicture();
+    if (face.whole.x <= 0) return PlaceholderPicture();
     face.lastUsed = frame_;
 
-    SDL_Rect whole{0, 0, 0, 0};
-    if (face.texture) SDL_QueryTexture(face.texture.get(), nullptr, nullptr, &whole.w, &whole.h);
-    else whole = {0, 0, face.pixels->w, face.pixels->h};
+    const SDL_Rect whole{0, 0, face.whole.x, face.whole.y};
     SDL_Rect source = whole;
     const Rect& part = sprite.textureRect;
     if (sprite.texture && part.width > 0 && part.height > 0) {
@@ -102,8 +100,15 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
                               static_cast<int>(std::lround(part.height))};
         if (!SDL_IntersectRect(&wanted, &whole, &source)) source = whole;
     }
-    if (isSoftware_ && face.pixels && size.x > 0 && size.y > 0 && (size.x != source.w || size.y != source.h))
-        return SizedCopy(face, source, size);
+    const bool isScaled = isSoftware_ && size.x > 0 && size.y > 0 && size.x <= kMaxSizedSide && size.y <= kMaxSizedSide &&
+                          (size.x != source.w || size.y != source.h);
+    const bool isMade = isScaled ? face.sized.contains({source.x, source.y, source.w, source.h, size.x, size.y}) : face.texture != nullptr;
+    if (!isMade && !face.pixels && !sprite.texture) {
+        // A large picture drawn at a size not made ahead: its pixels are needed again.
+        face.pixels = Decode(sprite.name);
+        if (face.pixels && isMirrored) Mirror(face.pixels.get());
+    }
+    if (isScaled && (isMade || face.pixels)) return SizedCopy(face, source, size);
     return {FullTexture(face), source};
 }
 
@@ -158,15 +163,18 @@ void TextureCache::WarnMissing(const std::string& name) const {
                "; it is drawn as a placeholder: build the game again to bake art/" + name + ".svg");
 }
 
+void TextureCache::Mirror(SDL_Surface* pixels) {
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        std::reverse(row, row + pixels->w);
+    }
+}
+
 void TextureCache::Make(Face& face, SurfacePtr pixels, bool isMirrored) {
     face.isMade = true;
     if (!pixels) return;
-    if (isMirrored) {
-        for (int y = 0; y < pixels->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-            std::reverse(row, row + pixels->w);
-        }
-    }
+    if (isMirrored) Mirror(pixels.get());
+    face.whole = {pixels->w, pixels->h};
     face.lastUsed = frame_;
     // The software renderer draws most pictures through copies at their size on screen, so the
     // texture at the picture's own size waits until it is drawn at that size.
@@ -268,24 +276,28 @@ void TextureCache::MakeDecoded() {
         Picture& picture = baked_[name];
         Face& face = picture.faces[0];
         if (!decoded.isFaceMade && decoded.pixels && !decoded.sized.empty()) {
-            // Drawn at the sizes made ahead, the picture needs no texture of its own size yet.
+            // Drawn at the sizes made ahead, the picture needs no texture of its own size yet,
+            // and once they are made, not its pixels either.
             face.isMade = true;
+            face.whole = {decoded.pixels->w, decoded.pixels->h};
             face.pixels = std::move(decoded.pixels);
             face.lastUsed = frame_;
             decoded.isFaceMade = true;
+            decoded.isScaledAhead = true;
         } else if (!decoded.isFaceMade) {
             if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
             Make(face, std::move(decoded.pixels), false);
             decoded.isFaceMade = true;
-        } else if (face.pixels && !decoded.sized.empty()) {
+        } else if (face.whole.x > 0 && !decoded.sized.empty()) {
             auto& [size, pixels] = decoded.sized.back();
-            const SizedKey key{0, 0, face.pixels->w, face.pixels->h, size.x, size.y};
+            const SizedKey key{0, 0, face.whole.x, face.whole.y, size.x, size.y};
             if (!face.sized.contains(key)) face.sized.emplace(key, Sized{ToTexture(pixels.get()), frame_, true});
             decoded.sized.pop_back();
         } else {
             decoded.sized.clear();  // the picture is missing, or was let go meanwhile
         }
         if (decoded.isFaceMade && decoded.sized.empty()) {
+            if (decoded.isScaledAhead) face.pixels.reset();
             preparing_.erase(name);
             arrived_.pop_front();
         }
@@ -351,7 +363,7 @@ void TextureCache::EndFrame() {
                 return !copy.isHeld && copy.lastUsed < latest && frame_ - copy.lastUsed > kKeepSizedFrames;
             });
             // A missing picture stays tried, so its warning is not repeated.
-            if ((face.texture || face.pixels) && !face.isHeld && frame_ - face.lastUsed > keepFrames) face = Face{};
+            if (face.whole.x > 0 && !face.isHeld && frame_ - face.lastUsed > keepFrames) face = Face{};
         }
     };
     // Until a scene load prepares pictures (tests, screenshots), every one keeps the usual time.

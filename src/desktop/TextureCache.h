@@ -116,8 +116,11 @@ private:
     // A picture as drawn or mirrored.
     struct Face {
         bool isMade = false;   // tried; a picture that cannot be had stays tried
-        TexturePtr texture;    // null: no picture, or only `pixels` so far
-        SurfacePtr pixels;     // software renderer: the picture, to scale copies from
+        SDL_Point whole{0, 0};  // the picture's own size; 0 when there is none
+        TexturePtr texture;    // null: no picture, or not drawn at its own size yet
+        // Software renderer: the picture, to scale copies from. A large baked picture's are let
+        // go once the copies scaled ahead are made, and decoded again for another size.
+        SurfacePtr pixels;
         std::map<SizedKey, Sized> sized;
         long long lastUsed = 0;
         bool isHeld = false;   // prepared, not drawn since, and among the latest prepared
@@ -136,11 +139,13 @@ private:
     void WarnMissing(const std::string& name) const;
     // `pixels` are ARGB8888; mirrored in place when `isMirrored`.
     void Make(Face& face, SurfacePtr pixels, bool isMirrored);
+    static void Mirror(SDL_Surface* pixels);
     // A prepared picture as the worker leaves it: decoded, and scaled to the sizes asked.
     struct Decoded {
         SurfacePtr pixels;  // null: no baked picture
         std::vector<std::pair<SDL_Point, SurfacePtr>> sized;
         bool isFaceMade = false;  // main thread: `pixels` are a texture already
+        bool isScaledAhead = false;  // main thread: the face keeps `pixels` only until `sized` are made
     };
     struct Job {
         std::string name;
