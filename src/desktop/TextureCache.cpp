@@ -35,8 +35,27 @@ bool IsWellFormed(const Texture& picture) {
            picture.rgba.size() == static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
 }
 
+// SDL converts the decoder's byte orders pixel by pixel through its general blitter, some
+// 10 ms for a 2240x1000 background; this plain loop does the usual two several times faster.
+SurfacePtr FromBytes(SDL_Surface* pixels, int bytesPerPixel) {
+    SurfacePtr converted = NewSurface(pixels->w, pixels->h);
+    if (!converted) return nullptr;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* from = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
+        for (int x = 0; x < pixels->w; ++x, from += bytesPerPixel) {
+            const Uint32 alpha = bytesPerPixel == 4 ? from[3] : 0xFF;
+            to[x] = alpha << 24 | Uint32{from[0]} << 16 | Uint32{from[1]} << 8 | from[2];
+        }
+    }
+    return converted;
+}
+
 SurfacePtr Converted(SDL_Surface* pixels) {
-    return SurfacePtr(pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!pixels) return nullptr;
+    if (pixels->format->format == SDL_PIXELFORMAT_RGB24) return FromBytes(pixels, 3);
+    if (pixels->format->format == SDL_PIXELFORMAT_RGBA32) return FromBytes(pixels, 4);
+    return SurfacePtr(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
 SurfacePtr SurfaceOf(const Texture& picture) {
