@@ -193,12 +193,13 @@ void TextureCache::Make(Face& face, SurfacePtr pixels, bool isMirrored) {
     face.isMade = true;
     if (!pixels) return;
     if (isMirrored) Mirror(pixels.get());
-    face.whole = {pixels->w, pixels->h};
-    face.lastUsed = frame_;
+    const SDL_Point whole{pixels->w, pixels->h};
     // The software renderer draws most pictures through copies at their size on screen, so the
     // texture at the picture's own size waits until it is drawn at that size.
     if (isSoftware_) face.pixels = std::move(pixels);
-    else face.texture = ToTexture(pixels.get());
+    else if (face.texture = ToTexture(pixels.get()); !face.texture) return;
+    face.whole = whole;
+    face.lastUsed = frame_;
 }
 
 void TextureCache::Prepare(const Sprite& sprite) {
