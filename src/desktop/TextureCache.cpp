@@ -229,7 +229,11 @@ void TextureCache::Prepare(const Sprite& sprite) {
         queue_.push_back({sprite.name, SizesAhead(sprite)});
     }
     workToDo_.notify_one();
-    if (workers_.size() < kDecodeWorkers)
+    if (frame_ > 0) StartWorkers();
+}
+
+void TextureCache::StartWorkers() {
+    while (workers_.size() < kDecodeWorkers)
         workers_.emplace_back([this] {
             Work();
             SDL_TLSCleanup();  // SDL frees its per-thread data (the error message) only on its own threads
@@ -364,6 +368,7 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
 }
 
 void TextureCache::EndFrame() {
+    if (frame_ > 0 && !preparing_.empty()) StartWorkers();
     MakeDecoded();
     ++frame_;
     std::vector<long long> uses;

@@ -17,6 +17,9 @@
 // The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
 // and converted to the renderer's format) on one of kDecodeWorkers worker threads, taken in
 // the order asked, so that a scene's small pictures need not wait behind its large one. The
+// workers start at the end of the frame after the first: the first frame decodes what it
+// draws itself, as its Gets come, and on a machine with one core decoding ahead the pictures
+// a scene shows only later would hold it up (a third of the home screen's first frame). The
 // end of each frame turns what has been decoded into textures (on the software renderer, kept
 // pixels), a few milliseconds' worth a frame, and a picture is prepared once that is done. A Get of a picture whose
 // decode has begun waits for it; one still waiting its turn is decoded by the Get itself. A
@@ -157,6 +160,7 @@ private:
     Decoded TakeDecoded(const std::string& name);
     // Main thread: textures of what the worker has decoded, one at a time within kMakeBudget.
     void MakeDecoded();
+    void StartWorkers();
     void Work();
     SpritePicture SizedCopy(Face& face, const SDL_Rect& source, SDL_Point size);
     // The face's texture at the picture's own size, made from its pixels if need be.
@@ -185,7 +189,7 @@ private:
     std::deque<Job> queue_;              // prepared pictures not begun, oldest first
     std::map<std::string, Decoded> decoded_;
     bool closing_ = false;
-    std::vector<std::thread> workers_;  // started by the first Prepares
+    std::vector<std::thread> workers_;  // started once the first frame is shown
 };
 
 }  // namespace plimble
