@@ -43,6 +43,11 @@ int DesktopLoop::Run() {
     });
     LateAudioOutput& audio = *opening;
     world_.GetServices().audio = std::move(opening);
+    // SDL's subsystems may not start and stop on two threads at once.
+    struct SettledFirst {
+        LateAudioOutput& audio;
+        ~SettledFirst() { audio.WaitUntilSettled(); }
+    } settledBeforeTheWindowCloses{audio};
     DesktopInput input;
     if (!run_.Start()) return 1;
 

@@ -34,15 +34,29 @@ bool LateAudioOutput::IsSettled() const {
     return isSettled_;
 }
 
+void LateAudioOutput::WaitUntilSettled() {
+    if (isSettled_ || !worker_.joinable()) return;
+    worker_.join();
+    Settle();
+}
+
 AudioOutput* LateAudioOutput::Device() const {
     if (isSettled_ || !worker_.joinable()) return device_.get();
     {
         std::lock_guard lock(mutex_);
         if (!isOpened_) return nullptr;
-        device_ = std::move(opened_);
     }
     // The worker has nothing left to do but end.
     worker_.join();
+    Settle();
+    return device_.get();
+}
+
+void LateAudioOutput::Settle() const {
+    {
+        std::lock_guard lock(mutex_);
+        device_ = std::move(opened_);
+    }
     isSettled_ = true;
     if (!device_) {
         if (!problem_.empty()) LogLine("[sound] warning: " + problem_ + "; the game plays silently");
@@ -58,7 +72,6 @@ AudioOutput* LateAudioOutput::Device() const {
     }
     voices_.clear();
     prepared_.clear();
-    return device_.get();
 }
 
 void LateAudioOutput::Play(int voice, const AudioClip& clip, float volume, bool loop) {

@@ -41,6 +41,9 @@ public:
     void Open();
     // The opening is over, with a device or without (what was kept is done by then).
     [[nodiscard]] bool IsSettled() const;
+    // Waits for the opening under way, if any, and settles it. SDL's subsystems may not start
+    // and stop on two threads at once: the window calls this before it closes.
+    void WaitUntilSettled();
 
     void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
@@ -60,6 +63,8 @@ private:
     // The device's output once it is open, or null; the first call after the opening ends
     // hands it what was kept (and logs why there is no sound, if there is none).
     AudioOutput* Device() const;
+    // Takes what the worker opened, once it is done, and hands it what was kept.
+    void Settle() const;
 
     Opener open_;
     mutable std::thread worker_;

@@ -103,7 +103,8 @@ TEST(LateAudioOutput, WithoutADeviceWarnsOnceAndStaysSilent) {
     o.output.Open();
     o.output.Open();
     o.hasDevice.set_value(false);
-    ASSERT_TRUE(o.WaitSettled());
+    o.output.WaitUntilSettled();
+    ASSERT_TRUE(o.output.IsSettled());
     o.output.Play(1, song, 1, true);
     o.output.Prepare(song);
     EXPECT_TRUE(o.output.IsPrepared(song)) << "nothing to wait for";
@@ -119,6 +120,7 @@ TEST(LateAudioOutput, NeverOpenedTouchesNoDevice) {
             return nullptr;
         });
         output.Play(1, Clip("song", 100), 1, true);
+        output.WaitUntilSettled();
         EXPECT_FALSE(output.IsSettled());
     }
     EXPECT_FALSE(isOpened);
