@@ -74,8 +74,9 @@ int DesktopLoop::Run() {
             else input.Handle(event);
         }
         if (!isOpen || run_.IsPastEnd(time)) break;
-        // Not before the first frame is on screen: see LateAudioOutput.h.
-        if (isFirstFrameShown) audio.Open();
+        // Not before the first frame is on screen (see LateAudioOutput.h); once open, the device
+        // takes what was asked meanwhile at once, not at the game's next sound.
+        if (isFirstFrameShown && !audio.IsSettled()) audio.Open();
 
         // The picture is never squashed: the camera keeps its height and shows the width the
         // window's shape gives, so the engine lays out by the drawable's own size.
