@@ -331,11 +331,20 @@ void TextureCache::MakeDecoded() {
 
 void TextureCache::Work() {
     std::unique_lock lock(mutex_);
+    // One large picture at a time: its decode, conversion and copies take some 20 MB at once,
+    // and a scene's few large ones decoded side by side made the memory's peak at scene
+    // changes. The other worker goes on with the small ones meanwhile.
+    auto next = [this] {
+        return std::find_if(queue_.begin(), queue_.end(), [this](const Job& job) { return job.sizes.empty() || !isLargeUnderWay_; });
+    };
     while (true) {
-        workToDo_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        workToDo_.wait(lock, [&] { return closing_ || next() != queue_.end(); });
         if (closing_) return;
-        const Job job = std::move(queue_.front());
-        queue_.pop_front();
+        const auto taken = next();
+        const Job job = std::move(*taken);
+        queue_.erase(taken);
+        const bool isLarge = !job.sizes.empty();
+        if (isLarge) isLargeUnderWay_ = true;
         lock.unlock();
         Decoded decoded;
         decoded.pixels = Decode(job.name);
@@ -347,6 +356,10 @@ void TextureCache::Work() {
         lock.lock();
         decoded_[job.name] = std::move(decoded);
         decodeDone_.notify_all();
+        if (isLarge) {
+            isLargeUnderWay_ = false;
+            workToDo_.notify_all();
+        }
     }
 }
 

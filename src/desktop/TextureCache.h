@@ -189,6 +189,7 @@ private:
     std::deque<Job> queue_;              // prepared pictures not begun, oldest first
     std::map<std::string, Decoded> decoded_;
     bool closing_ = false;
+    bool isLargeUnderWay_ = false;  // a picture with copies scaled ahead is being decoded
     std::vector<std::thread> workers_;  // started once the first frame is shown
 };
 

@@ -152,6 +152,20 @@ TEST_F(PicturePreparation, ALargePictureKeepsOnlyItsCopiesScaledAheadUntilDrawnA
     EXPECT_EQ(DecodesOf("desk_tile"), 2) << "its pixels were let go, and are decoded again once for other sizes";
 }
 
+TEST_F(PicturePreparation, LargePicturesAreDecodedOneAtATimeWhileSmallOnesGoOn) {
+    Sprite tile = Baked("desk_tile"), white = Baked("desk_white");
+    for (Sprite* large : {&tile, &white}) {
+        large->widthPixels = large->heightPixels = 1100;  // past kScaleAheadPixels
+        large->pixelsPerUnit = 100;
+    }
+    Sprite red = Baked("desk_red"), blue = Baked("desk_blue");
+    cache_->EndFrame();  // the workers start with the Prepares, as after a first frame
+    for (const Sprite* s : {&tile, &white, &red, &blue}) cache_->Prepare(*s);
+    ASSERT_TRUE(EndFramesUntilPrepared({&tile, &white, &red, &blue}));
+    for (const char* name : {"desk_tile", "desk_white", "desk_red", "desk_blue"}) EXPECT_EQ(DecodesOf(name), 1) << name;
+    for (const auto& [name, thread] : Decodes()) EXPECT_NE(thread, main_) << name;
+}
+
 TEST_F(PicturePreparation, AMissingPictureIsPreparedAsAPlaceholderWithOneWarning) {
     const Sprite missing = Baked("desk_unbaked");
     cache_->Prepare(missing);
