@@ -16,10 +16,11 @@
 //
 // The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
 // and converted to the renderer's format) on one of kDecodeWorkers worker threads, taken in
-// the order asked, so that a scene's small pictures need not wait behind its large one. The
-// workers start at the end of the frame after the first: the first frame decodes what it
-// draws itself, as its Gets come, and on a machine with one core decoding ahead the pictures
-// a scene shows only later would hold it up (a third of the home screen's first frame). The
+// the order asked, so that a scene's small pictures need not wait behind its large one (and
+// one large picture at a time, for memory). The workers start at the end of the frame after
+// the first: the first frame decodes what it draws itself, as its Gets come, and on a machine
+// with one core decoding ahead the pictures a scene shows only later held it up (some 30 ms
+// of the home screen's 115 in a window). The
 // end of each frame turns what has been decoded into textures (on the software renderer, kept
 // pixels), a few milliseconds' worth a frame, and a picture is prepared once that is done. A Get of a picture whose
 // decode has begun waits for it; one still waiting its turn is decoded by the Get itself. A
