@@ -4,29 +4,28 @@
 // placeholder, with one warning, for a sprite whose baked picture is missing. SVG is never
 // read here: the build turns it into PNG.
 //
-// SDL's software renderer blends a picture drawn at its own size several times faster than
-// one it scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and
-// on the software renderer a picture asked for at another size is scaled once, smoothly, and
-// kept while that size is drawn (there a picture's pixels are kept to scale from, and its
-// texture at its own size is made only when it is drawn at that size); the kKeepLatestSized sizes drawn last are kept as long as the
-// picture, so one hidden for a moment comes back without a new copy. What is not drawn for a
-// while is let go and made again when it is needed, so the pictures of scenes left behind do
-// not pile up; once a scene load has prepared its pictures, those it did not prepare go after
-// a second undrawn, so that at most two scenes' pictures are in memory at once.
+// SDL's software renderer blends a picture drawn at its own size several times faster than one it
+// scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and on the
+// software renderer a picture asked for at another size is scaled once, smoothly, and kept while
+// that size is drawn (there a picture's pixels are kept to scale from, and its texture at its own
+// size is made only when it is drawn at that size); the kKeepLatestSized sizes drawn last are kept
+// as long as the picture, so one hidden for a moment comes back without a new copy. What is not
+// drawn for a while is let go and made again when it is needed, so the pictures of scenes left
+// behind do not pile up; once a scene load has prepared its pictures, those it did not prepare go
+// after a second undrawn, so that at most two scenes' pictures are in memory at once.
 //
-// The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
-// and converted to the renderer's format) on one of kDecodeWorkers worker threads, taken in
-// the order asked, so that a scene's small pictures need not wait behind its large one (and
-// one large picture at a time, for memory). The workers start at the end of the frame after
-// the first: the first frame decodes what it draws itself, as its Gets come, and on a machine
-// with one core decoding ahead the pictures a scene shows only later held it up (some 30 ms
-// of the home screen's 115 in a window). The
-// end of each frame turns what has been decoded into textures (on the software renderer, kept
-// pixels), a few milliseconds' worth a frame, and a picture is prepared once that is done. A Get of a picture whose
-// decode has begun waits for it; one still waiting its turn is decoded by the Get itself. A
-// prepared picture is not let go before it is drawn, while it belongs to the latest pictures
-// prepared (a scene load prepares all of its own in one frame); from then on the usual rule
-// holds. The renderer and its textures are touched on the main thread only.
+// The cache is the renderer's picture preparer. A prepared baked picture is decoded (read and
+// converted to the renderer's format) on one of kDecodeWorkers worker threads, taken in the order
+// asked, so that a scene's small pictures need not wait behind its large one (and one large picture
+// at a time, for memory). The workers start at the end of the frame after the first: the first
+// frame decodes what it draws itself, as its Gets come, and on a machine with one core decoding
+// ahead the pictures a scene shows only later held it up (some 30 ms of the home screen's 115 in a
+// window). The end of each frame turns what has been decoded into textures (on the software
+// renderer, kept pixels), a few milliseconds' worth a frame, and a picture is prepared once that is
+// done. A Get of a picture whose decode has begun waits for it; one still waiting its turn is
+// decoded by the Get itself. A prepared picture is not let go before it is drawn, while it belongs
+// to the latest pictures prepared (a scene load prepares all of its own in one frame); from then on
+// the usual rule holds. The renderer and its textures are touched on the main thread only.
 //
 // On the software renderer the workers also scale a large prepared picture to the sizes it
 // takes on screen at scale 1 under the scenes' usual camera (kCameraHalfHeight world units
