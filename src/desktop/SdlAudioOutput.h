@@ -31,7 +31,7 @@ namespace plimble {
 
 class SdlAudioOutput final : public AudioOutput {
 public:
-    static constexpr std::size_t kDefaultKeptBytes = 24u << 20;  // about nine minutes of sound
+    static constexpr std::size_t kDefaultKeptBytes = 16u << 20;  // about six minutes of sound
 
     // Called with each clip just before it is rendered, on the thread rendering it.
     using RenderHook = std::function<void(const AudioClip&)>;
