@@ -8,8 +8,10 @@
 #include "GameSetup.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/LateAudioOutput.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/Screenshot.h"
+#include "desktop/SdlAudioOutput.h"
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
@@ -33,6 +35,19 @@ int DesktopLoop::Run() {
         ~LentPictures() { services.pictures = nullptr; }
     } lent{world_.GetServices()};
     lent.services.pictures = &renderer.Pictures();
+    auto opening = std::make_unique<LateAudioOutput>([](std::string& problem) -> std::unique_ptr<AudioOutput> {
+        auto device = std::make_unique<SdlAudioOutput>();
+        if (device->HasDevice()) return device;
+        problem = device->Problem();
+        return nullptr;
+    });
+    LateAudioOutput& audio = *opening;
+    world_.GetServices().audio = std::move(opening);
+    // SDL's subsystems may not start and stop on two threads at once.
+    struct SettledFirst {
+        LateAudioOutput& audio;
+        ~SettledFirst() { audio.WaitUntilSettled(); }
+    } settledBeforeTheWindowCloses{audio};
     DesktopInput input;
     if (!run_.Start()) return 1;
 
@@ -42,6 +57,7 @@ int DesktopLoop::Run() {
     float delta = static_cast<float>(kFrameSeconds);
     double frameStart = now();
     bool isOpen = true;
+    bool isFirstFrameShown = false;
     // Positions are turned into drawable pixels by the window's size as it is when they come.
     auto followWindow = [&] {
         const PixelSize points = window->WindowSize(), pixels = window->DrawableSize();
@@ -58,6 +74,9 @@ int DesktopLoop::Run() {
             else input.Handle(event);
         }
         if (!isOpen || run_.IsPastEnd(time)) break;
+        // Not before the first frame is on screen (see LateAudioOutput.h); once open, the device
+        // takes what was asked meanwhile at once, not at the game's next sound.
+        if (isFirstFrameShown && !audio.IsSettled()) audio.Open();
 
         // The picture is never squashed: the camera keeps its height and shows the width the
         // window's shape gives, so the engine lays out by the drawable's own size.
@@ -76,6 +95,7 @@ int DesktopLoop::Run() {
         for (const std::string& file : run_.TakeDueScreenshots(time))
             if (std::string failure = WriteRendererPng(window->Renderer(), file); !failure.empty()) run_.ReportWriteFailure(failure);
         window->Present();
+        isFirstFrameShown = true;
         if (run_.IsQuitRequested()) break;
 
         // Presenting waits for the display where it can; otherwise wait out the frame here.

@@ -4,7 +4,8 @@
 // frame drawn each time. Game time is the real time since the first frame, each step clamped
 // so that a stall (a dragged window, a breakpoint) does not throw the game forward. The run
 // ends when the window closes, the game quits, after --seconds, or on an error. Screenshots
-// are read back from the window's own picture.
+// are read back from the window's own picture. The sound device starts opening once the first
+// frame is on screen, so a run of --seconds 0 never waits for it.
 
 #include <string>
 #include <vector>

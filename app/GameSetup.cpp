@@ -11,11 +11,9 @@
 #include "desktop/DesktopUrlOpener.h"
 #include "desktop/ScreenNotice.h"
 #include "desktop/SdlAssetReader.h"
-#include "desktop/SdlAudioOutput.h"
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
@@ -63,10 +61,6 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
         services.urls = std::make_unique<DesktopUrlOpener>();
         services.share = std::make_unique<DesktopShareSheet>(
             [notice = notice_](const std::string& text) { notice->Show(text); });
-        auto audio = std::make_unique<SdlAudioOutput>();
-        // Without a device the engine's silent output keeps the same timing.
-        if (audio->HasDevice()) services.audio = std::move(audio);
-        else services.audio = std::make_unique<SilentAudioOutput>();
     }
     StartAdSdk(world);
     world.GetInput().SetScreenSize(options.width, options.height);

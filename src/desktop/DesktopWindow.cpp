@@ -1,6 +1,7 @@
 #include "desktop/DesktopWindow.h"
 
 #include "desktop/DesktopInput.h"
+#include "desktop/GraphicsDevice.h"
 
 namespace plimble {
 
@@ -18,7 +19,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowDef& def, std::st
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a graphics device the software renderer draws straight into the window. SDL would
+    // otherwise put the window's picture in an OpenGL texture, loading llvmpipe all the same.
+    // SDL_RENDER_DRIVER, where it is set, chooses instead.
+    const bool isSoftware = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGraphicsDevice();
+    if (isSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    else w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();

@@ -1,7 +1,9 @@
 #pragma once
-// The game's window: resizable, full screen on request or with F11, drawn by a renderer that
-// waits for the display's refresh. The drawable may have more pixels than the window has
-// points (high-density screens); the game draws and lays out in drawable pixels.
+// The game's window: resizable, full screen on request or with F11. With a graphics device it is
+// drawn by an accelerated renderer that waits for the display's refresh; without one, by SDL's
+// software renderer straight into the window (see GraphicsDevice.h). The drawable may have more
+// pixels than the window has points (high-density screens); the game draws and lays out in drawable
+// pixels.
 
 #include <SDL.h>
 

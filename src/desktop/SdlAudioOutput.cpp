@@ -50,14 +50,13 @@ struct SdlAudioOutput::Sound {
 SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes, RenderHook onRender)
     : keptBytes_(keptBytes), onRender_(std::move(onRender)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogLine(std::string("[sound] warning: no sound device (") + SDL_GetError() + "); the game plays silently");
+        problem_ = std::string("no sound device (") + SDL_GetError() + ")";
         return;
     }
     // No changes allowed: SDL converts for the device, so the mixer takes the samples the
     // Synthesizer makes just as they are.
     if (Mix_OpenAudioDevice(Synthesizer::kSampleRate, AUDIO_S16SYS, 1, kMixChunkSamples, nullptr, 0) != 0) {
-        LogLine(std::string("[sound] warning: the sound device did not open (") + Mix_GetError() +
-                "); the game plays silently");
+        problem_ = std::string("the sound device did not open (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -9,8 +9,9 @@
 // are not sounding are let go and rendered again if they play again. A prepared clip counts
 // against the budget from Prepare on and is never let go before its render is done.
 //
-// Without a device (none, or it fails to open) it logs one warning and every call does
-// nothing: sound sources keep their timing on the game clock either way.
+// Without a device (none, or it fails to open) every call does nothing and Problem() says
+// why: sound sources keep their timing on the game clock either way. Opening logs nothing, so
+// that it may run on a worker thread (LateAudioOutput).
 
 #include <cstddef>
 #include <condition_variable>
@@ -30,7 +31,7 @@ namespace plimble {
 
 class SdlAudioOutput final : public AudioOutput {
 public:
-    static constexpr std::size_t kDefaultKeptBytes = 24u << 20;  // about nine minutes of sound
+    static constexpr std::size_t kDefaultKeptBytes = 16u << 20;  // about six minutes of sound
 
     // Called with each clip just before it is rendered, on the thread rendering it.
     using RenderHook = std::function<void(const AudioClip&)>;
@@ -52,6 +53,8 @@ public:
 
     // False when the device could not be opened and the output is silent.
     [[nodiscard]] bool HasDevice() const { return hasDevice_; }
+    // Why there is no device; empty when there is one.
+    [[nodiscard]] const std::string& Problem() const { return problem_; }
     // Bytes of rendered clips kept now.
     [[nodiscard]] std::size_t KeptBytes() const { return soundBytes_; }
 
@@ -84,6 +87,7 @@ private:
     const std::size_t keptBytes_;
     const RenderHook onRender_;
     bool hasDevice_ = false;
+    std::string problem_;
     std::map<std::string, std::unique_ptr<Sound>> sounds_;  // by clip name
     std::size_t soundBytes_ = 0;                             // samples held or being rendered for sounds_
     std::vector<Channel> channels_;                          // by mixer channel

@@ -98,7 +98,7 @@ double WaveAt(Waveform wave, double phase, double step) {
 }
 
 // Adds one note of `voice` at `gain` to `mix`.
-void AddNote(const AudioVoice& voice, const AudioNote& note, double gain, Noise& noise, std::vector<double>& mix) {
+void AddNote(const AudioVoice& voice, const AudioNote& note, double gain, Noise& noise, std::vector<float>& mix) {
     const std::size_t first = Synthesizer::SampleCount(note.start);
     const std::size_t end = std::min(Synthesizer::SampleCount(static_cast<double>(note.start) + note.duration), mix.size());
     if (first >= end || note.fromHz <= 0 || note.toHz <= 0) return;
@@ -123,7 +123,7 @@ void AddNote(const AudioVoice& voice, const AudioNote& note, double gain, Noise&
         const double step = std::min(hz * vibrato * perSample, 0.5);
         const double value = voice.wave == Waveform::Noise ? noiseValue : WaveAt(voice.wave, phase, step);
         const double edge = std::min({1.0, static_cast<double>(i) * perAttack, static_cast<double>(count - 1 - i) * perRelease});
-        mix[first + i] += loudness * edge * value;
+        mix[first + i] += static_cast<float>(loudness * edge * value);
         phase += step;
         if (phase >= 1) {
             phase -= 1;
@@ -141,7 +141,9 @@ std::size_t Synthesizer::SampleCount(double seconds) {
 }
 
 std::vector<std::int16_t> Synthesizer::Render(const AudioClip& clip) {
-    std::vector<double> mix(SampleCount(clip.Length()), 0.0);
+    // Floats hold the mix far finer than the 16-bit samples made of it, in half the memory of
+    // doubles: a song of two minutes is some 20 MB of doubles while it renders.
+    std::vector<float> mix(SampleCount(clip.Length()), 0.0f);
     for (std::size_t v = 0; v < clip.voices.size(); ++v) {
         const AudioVoice& voice = clip.voices[v];
         Noise noise(kNoiseSeed + static_cast<std::uint32_t>(v) * 2);
@@ -149,7 +151,7 @@ std::vector<std::int16_t> Synthesizer::Render(const AudioClip& clip) {
         for (const AudioNote& note : voice.notes) AddNote(voice, note, gain, noise, mix);
     }
     double peak = 0;
-    for (double s : mix) peak = std::max(peak, std::abs(s));
+    for (float s : mix) peak = std::max(peak, static_cast<double>(std::abs(s)));
     const double scale = kFullScale * (peak > kCeiling ? kCeiling / peak : 1.0);
     std::vector<std::int16_t> samples(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<std::int16_t>(std::lround(mix[i] * scale));

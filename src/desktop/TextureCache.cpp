@@ -35,8 +35,27 @@ bool IsWellFormed(const Texture& picture) {
            picture.rgba.size() == static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
 }
 
+// SDL converts the decoder's byte orders pixel by pixel through its general blitter, some
+// 10 ms for a 2240x1000 background; this plain loop does the usual two several times faster.
+SurfacePtr FromBytes(SDL_Surface* pixels, int bytesPerPixel) {
+    SurfacePtr converted = NewSurface(pixels->w, pixels->h);
+    if (!converted) return nullptr;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* from = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
+        for (int x = 0; x < pixels->w; ++x, from += bytesPerPixel) {
+            const Uint32 alpha = bytesPerPixel == 4 ? from[3] : 0xFF;
+            to[x] = alpha << 24 | Uint32{from[0]} << 16 | Uint32{from[1]} << 8 | from[2];
+        }
+    }
+    return converted;
+}
+
 SurfacePtr Converted(SDL_Surface* pixels) {
-    return SurfacePtr(pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!pixels) return nullptr;
+    if (pixels->format->format == SDL_PIXELFORMAT_RGB24) return FromBytes(pixels, 3);
+    if (pixels->format->format == SDL_PIXELFORMAT_RGBA32) return FromBytes(pixels, 4);
+    return SurfacePtr(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
 SurfacePtr SurfaceOf(const Texture& picture) {
@@ -57,13 +76,13 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bake
 }
 
 TextureCache::~TextureCache() {
-    if (!worker_.joinable()) return;
+    if (workers_.empty()) return;
     {
         std::lock_guard lock(mutex_);
         closing_ = true;
     }
     workToDo_.notify_all();
-    worker_.join();
+    for (std::thread& worker : workers_) worker.join();
 }
 
 SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point size) {
@@ -87,12 +106,10 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
     }
     Face& face = picture->faces[f];
     face.isHeld = false;
-    if (!face.texture && !face.pixels) return PlaceholderPicture();
+    if (face.whole.x <= 0) return PlaceholderPicture();
     face.lastUsed = frame_;
 
-    SDL_Rect whole{0, 0, 0, 0};
-    if (face.texture) SDL_QueryTexture(face.texture.get(), nullptr, nullptr, &whole.w, &whole.h);
-    else whole = {0, 0, face.pixels->w, face.pixels->h};
+    const SDL_Rect whole{0, 0, face.whole.x, face.whole.y};
     SDL_Rect source = whole;
     const Rect& part = sprite.textureRect;
     if (sprite.texture && part.width > 0 && part.height > 0) {
@@ -102,8 +119,15 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
                               static_cast<int>(std::lround(part.height))};
         if (!SDL_IntersectRect(&wanted, &whole, &source)) source = whole;
     }
-    if (isSoftware_ && face.pixels && size.x > 0 && size.y > 0 && (size.x != source.w || size.y != source.h))
-        return SizedCopy(face, source, size);
+    const bool isScaled = isSoftware_ && size.x > 0 && size.y > 0 && size.x <= kMaxSizedSide && size.y <= kMaxSizedSide &&
+                          (size.x != source.w || size.y != source.h);
+    const bool isMade = isScaled ? face.sized.contains({source.x, source.y, source.w, source.h, size.x, size.y}) : face.texture != nullptr;
+    if (!isMade && !face.pixels && !sprite.texture) {
+        // A large picture drawn at a size not made ahead: its pixels are needed again.
+        face.pixels = Decode(sprite.name);
+        if (face.pixels && isMirrored) Mirror(face.pixels.get());
+    }
+    if (isScaled && (isMade || face.pixels)) return SizedCopy(face, source, size);
     return {FullTexture(face), source};
 }
 
@@ -116,9 +140,14 @@ void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t f
     // A prepared picture whose face as drawn is made already only waits for its copies.
     if (!picture.faces[0].isMade && preparing_.erase(name) != 0) {
         Face& drawn = picture.faces[0];
-        SurfacePtr pixels = TakeDecoded(name);
-        if (!pixels && !picture.faces[1].isMade) WarnMissing(name);
-        Make(drawn, std::move(pixels), false);
+        Decoded decoded = TakeDecoded(name);
+        if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
+        const SDL_Point whole = decoded.pixels ? SDL_Point{decoded.pixels->w, decoded.pixels->h} : SDL_Point{0, 0};
+        Make(drawn, std::move(decoded.pixels), false);
+        // The copies scaled ahead are the ones about to be drawn.
+        if (drawn.pixels)
+            for (auto& [size, pixels] : decoded.sized)
+                drawn.sized.try_emplace({0, 0, whole.x, whole.y, size.x, size.y}, Sized{ToTexture(pixels.get()), frame_, false});
         if (face == 0) return;
     }
     // Flipping the other face's copy is the same picture without decoding it again.
@@ -153,18 +182,24 @@ void TextureCache::WarnMissing(const std::string& name) const {
                "; it is drawn as a placeholder: build the game again to bake art/" + name + ".svg");
 }
 
+void TextureCache::Mirror(SDL_Surface* pixels) {
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        std::reverse(row, row + pixels->w);
+    }
+}
+
 void TextureCache::Make(Face& face, SurfacePtr pixels, bool isMirrored) {
     face.isMade = true;
     if (!pixels) return;
-    if (isMirrored) {
-        for (int y = 0; y < pixels->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-            std::reverse(row, row + pixels->w);
-        }
-    }
-    face.texture = ToTexture(pixels.get());
+    if (isMirrored) Mirror(pixels.get());
+    const SDL_Point whole{pixels->w, pixels->h};
+    // The software renderer draws most pictures through copies at their size on screen, so the
+    // texture at the picture's own size waits until it is drawn at that size.
+    if (isSoftware_) face.pixels = std::move(pixels);
+    else if (face.texture = ToTexture(pixels.get()); !face.texture) return;
+    face.whole = whole;
     face.lastUsed = frame_;
-    if (isSoftware_ && face.texture) face.pixels = std::move(pixels);
 }
 
 void TextureCache::Prepare(const Sprite& sprite) {
@@ -194,8 +229,12 @@ void TextureCache::Prepare(const Sprite& sprite) {
         queue_.push_back({sprite.name, SizesAhead(sprite)});
     }
     workToDo_.notify_one();
-    if (!worker_.joinable())
-        worker_ = std::thread([this] {
+    if (frame_ > 0) StartWorkers();
+}
+
+void TextureCache::StartWorkers() {
+    while (workers_.size() < kDecodeWorkers)
+        workers_.emplace_back([this] {
             Work();
             SDL_TLSCleanup();  // SDL frees its per-thread data (the error message) only on its own threads
         });
@@ -227,23 +266,26 @@ std::vector<SDL_Point> TextureCache::SizesAhead(const Sprite& sprite) const {
     return sizes;
 }
 
-SurfacePtr TextureCache::TakeDecoded(const std::string& name) {
+TextureCache::Decoded TextureCache::TakeDecoded(const std::string& name) {
     auto arrived = std::find_if(arrived_.begin(), arrived_.end(), [&](const auto& a) { return a.first == name; });
     if (arrived != arrived_.end()) {
-        // A picture whose face was made and let go since is decoded again.
-        SurfacePtr pixels = arrived->second.isFaceMade ? Decode(name) : std::move(arrived->second.pixels);
+        Decoded decoded = std::move(arrived->second);
         arrived_.erase(arrived);
-        return pixels;
+        // A picture whose face was made and let go since is decoded again.
+        if (decoded.isFaceMade) decoded.pixels = Decode(name);
+        return decoded;
     }
     std::unique_lock lock(mutex_);
     auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
     if (queued != queue_.end()) {
         queue_.erase(queued);
         lock.unlock();
-        return Decode(name);
+        Decoded decoded;
+        decoded.pixels = Decode(name);
+        return decoded;
     }
     decodeDone_.wait(lock, [&] { return decoded_.contains(name); });
-    return std::move(decoded_.extract(name).mapped().pixels);
+    return std::move(decoded_.extract(name).mapped());
 }
 
 void TextureCache::MakeDecoded() {
@@ -258,24 +300,28 @@ void TextureCache::MakeDecoded() {
         Picture& picture = baked_[name];
         Face& face = picture.faces[0];
         if (!decoded.isFaceMade && decoded.pixels && !decoded.sized.empty()) {
-            // Drawn at the sizes made ahead, the picture needs no texture of its own size yet.
+            // Drawn at the sizes made ahead, the picture needs no texture of its own size yet,
+            // and once they are made, not its pixels either.
             face.isMade = true;
+            face.whole = {decoded.pixels->w, decoded.pixels->h};
             face.pixels = std::move(decoded.pixels);
             face.lastUsed = frame_;
             decoded.isFaceMade = true;
+            decoded.isScaledAhead = true;
         } else if (!decoded.isFaceMade) {
             if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
             Make(face, std::move(decoded.pixels), false);
             decoded.isFaceMade = true;
-        } else if (face.pixels && !decoded.sized.empty()) {
+        } else if (face.whole.x > 0 && !decoded.sized.empty()) {
             auto& [size, pixels] = decoded.sized.back();
-            const SizedKey key{0, 0, face.pixels->w, face.pixels->h, size.x, size.y};
+            const SizedKey key{0, 0, face.whole.x, face.whole.y, size.x, size.y};
             if (!face.sized.contains(key)) face.sized.emplace(key, Sized{ToTexture(pixels.get()), frame_, true});
             decoded.sized.pop_back();
         } else {
             decoded.sized.clear();  // the picture is missing, or was let go meanwhile
         }
         if (decoded.isFaceMade && decoded.sized.empty()) {
+            if (decoded.isScaledAhead) face.pixels.reset();
             preparing_.erase(name);
             arrived_.pop_front();
         }
@@ -285,11 +331,20 @@ void TextureCache::MakeDecoded() {
 
 void TextureCache::Work() {
     std::unique_lock lock(mutex_);
+    // One large picture at a time: its decode, conversion and copies take some 20 MB at once,
+    // and a scene's few large ones decoded side by side made the memory's peak at scene
+    // changes. The other worker goes on with the small ones meanwhile.
+    auto next = [this] {
+        return std::find_if(queue_.begin(), queue_.end(), [this](const Job& job) { return job.sizes.empty() || !isLargeUnderWay_; });
+    };
     while (true) {
-        workToDo_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        workToDo_.wait(lock, [&] { return closing_ || next() != queue_.end(); });
         if (closing_) return;
-        const Job job = std::move(queue_.front());
-        queue_.pop_front();
+        const auto taken = next();
+        const Job job = std::move(*taken);
+        queue_.erase(taken);
+        const bool isLarge = !job.sizes.empty();
+        if (isLarge) isLargeUnderWay_ = true;
         lock.unlock();
         Decoded decoded;
         decoded.pixels = Decode(job.name);
@@ -301,6 +356,10 @@ void TextureCache::Work() {
         lock.lock();
         decoded_[job.name] = std::move(decoded);
         decodeDone_.notify_all();
+        if (isLarge) {
+            isLargeUnderWay_ = false;
+            workToDo_.notify_all();
+        }
     }
 }
 
@@ -322,6 +381,7 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
 }
 
 void TextureCache::EndFrame() {
+    if (frame_ > 0 && !preparing_.empty()) StartWorkers();
     MakeDecoded();
     ++frame_;
     std::vector<long long> uses;
@@ -341,7 +401,7 @@ void TextureCache::EndFrame() {
                 return !copy.isHeld && copy.lastUsed < latest && frame_ - copy.lastUsed > kKeepSizedFrames;
             });
             // A missing picture stays tried, so its warning is not repeated.
-            if ((face.texture || face.pixels) && !face.isHeld && frame_ - face.lastUsed > keepFrames) face = Face{};
+            if (face.whole.x > 0 && !face.isHeld && frame_ - face.lastUsed > keepFrames) face = Face{};
         }
     };
     // Until a scene load prepares pictures (tests, screenshots), every one keeps the usual time.

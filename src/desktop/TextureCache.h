@@ -4,25 +4,30 @@
 // placeholder, with one warning, for a sprite whose baked picture is missing. SVG is never
 // read here: the build turns it into PNG.
 //
-// SDL's software renderer blends a picture drawn at its own size several times faster than
-// one it scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and
-// on the software renderer a picture asked for at another size is scaled once, smoothly, and
-// kept while that size is drawn; the kKeepLatestSized sizes drawn last are kept as long as the
-// picture, so one hidden for a moment comes back without a new copy. What is not drawn for a
-// while is let go and made again when it is needed, so the pictures of scenes left behind do
-// not pile up; once a scene load has prepared its pictures, those it did not prepare go after
-// a second undrawn, so that at most two scenes' pictures are in memory at once.
+// SDL's software renderer blends a picture drawn at its own size several times faster than one it
+// scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and on the
+// software renderer a picture asked for at another size is scaled once, smoothly, and kept while
+// that size is drawn (there a picture's pixels are kept to scale from, and its texture at its own
+// size is made only when it is drawn at that size); the kKeepLatestSized sizes drawn last are kept
+// as long as the picture, so one hidden for a moment comes back without a new copy. What is not
+// drawn for a while is let go and made again when it is needed, so the pictures of scenes left
+// behind do not pile up; once a scene load has prepared its pictures, those it did not prepare go
+// after a second undrawn, so that at most two scenes' pictures are in memory at once.
 //
-// The cache is the renderer's picture preparer. A prepared baked picture is decoded (read
-// and converted to the renderer's format) on a worker thread, one after another in the order
-// asked; the end of each frame turns what has been decoded into textures, a few milliseconds'
-// worth a frame, and a picture is prepared once its texture exists. A Get of a picture whose
-// decode has begun waits for it; one still waiting its turn is decoded by the Get itself. A
-// prepared picture is not let go before it is drawn, while it belongs to the latest pictures
-// prepared (a scene load prepares all of its own in one frame); from then on the usual rule
-// holds. The renderer and its textures are touched on the main thread only.
+// The cache is the renderer's picture preparer. A prepared baked picture is decoded (read and
+// converted to the renderer's format) on one of kDecodeWorkers worker threads, taken in the order
+// asked, so that a scene's small pictures need not wait behind its large one (and one large picture
+// at a time, for memory). The workers start at the end of the frame after the first: the first
+// frame decodes what it draws itself, as its Gets come, and on a machine with one core decoding
+// ahead the pictures a scene shows only later held it up (some 30 ms of the home screen's 115 in a
+// window). The end of each frame turns what has been decoded into textures (on the software
+// renderer, kept pixels), a few milliseconds' worth a frame, and a picture is prepared once that is
+// done. A Get of a picture whose decode has begun waits for it; one still waiting its turn is
+// decoded by the Get itself. A prepared picture is not let go before it is drawn, while it belongs
+// to the latest pictures prepared (a scene load prepares all of its own in one frame); from then on
+// the usual rule holds. The renderer and its textures are touched on the main thread only.
 //
-// On the software renderer the worker also scales a large prepared picture to the sizes it
+// On the software renderer the workers also scale a large prepared picture to the sizes it
 // takes on screen at scale 1 under the scenes' usual camera (kCameraHalfHeight world units
 // above and below the middle); drawn at another size, it is scaled at its first drawing.
 
@@ -75,6 +80,9 @@ public:
     static constexpr double kCameraHalfHeight = 5;
     // Pixels of a picture large enough for its scaled copies to be made ahead.
     static constexpr long long kScaleAheadPixels = 1LL << 20;
+    // Decodes at once: a second keeps a scene's first frame from waiting behind its largest
+    // picture; more would hold more decoded pictures in memory at scene changes.
+    static constexpr size_t kDecodeWorkers = 2;
 
     // Called with a baked picture's sprite name just before it is decoded, on the thread
     // decoding it.
@@ -111,8 +119,11 @@ private:
     // A picture as drawn or mirrored.
     struct Face {
         bool isMade = false;   // tried; a picture that cannot be had stays tried
-        TexturePtr texture;    // null: no picture, or only `pixels` so far
-        SurfacePtr pixels;     // software renderer: the picture, to scale copies from
+        SDL_Point whole{0, 0};  // the picture's own size; 0 when there is none
+        TexturePtr texture;    // null: no picture, or not drawn at its own size yet
+        // Software renderer: the picture, to scale copies from. A large baked picture's are let
+        // go once the copies scaled ahead are made, and decoded again for another size.
+        SurfacePtr pixels;
         std::map<SizedKey, Sized> sized;
         long long lastUsed = 0;
         bool isHeld = false;   // prepared, not drawn since, and among the latest prepared
@@ -131,11 +142,13 @@ private:
     void WarnMissing(const std::string& name) const;
     // `pixels` are ARGB8888; mirrored in place when `isMirrored`.
     void Make(Face& face, SurfacePtr pixels, bool isMirrored);
+    static void Mirror(SDL_Surface* pixels);
     // A prepared picture as the worker leaves it: decoded, and scaled to the sizes asked.
     struct Decoded {
         SurfacePtr pixels;  // null: no baked picture
         std::vector<std::pair<SDL_Point, SurfacePtr>> sized;
         bool isFaceMade = false;  // main thread: `pixels` are a texture already
+        bool isScaledAhead = false;  // main thread: the face keeps `pixels` only until `sized` are made
     };
     struct Job {
         std::string name;
@@ -143,10 +156,11 @@ private:
     };
     // The sizes a picture of `sprite` takes on screen at scale 1, by kCameraHalfHeight.
     [[nodiscard]] std::vector<SDL_Point> SizesAhead(const Sprite& sprite) const;
-    // Main thread: the worker's decode of a prepared picture, waiting for it if need be.
-    SurfacePtr TakeDecoded(const std::string& name);
+    // Main thread: the workers' decode of a prepared picture, waiting for it if need be.
+    Decoded TakeDecoded(const std::string& name);
     // Main thread: textures of what the worker has decoded, one at a time within kMakeBudget.
     void MakeDecoded();
+    void StartWorkers();
     void Work();
     SpritePicture SizedCopy(Face& face, const SDL_Rect& source, SDL_Point size);
     // The face's texture at the picture's own size, made from its pixels if need be.
@@ -175,7 +189,8 @@ private:
     std::deque<Job> queue_;              // prepared pictures not begun, oldest first
     std::map<std::string, Decoded> decoded_;
     bool closing_ = false;
-    std::thread worker_;  // started by the first Prepare
+    bool isLargeUnderWay_ = false;  // a picture with copies scaled ahead is being decoded
+    std::vector<std::thread> workers_;  // started once the first frame is shown
 };
 
 }  // namespace plimble

@@ -1,5 +1,5 @@
 // The texture cache as the renderer's picture preparer: prepared pictures are decoded on its
-// worker, kept until drawn, and a drawing that comes first still gets its picture once; those
+// workers, kept until drawn, and a drawing that comes first still gets its picture once; those
 // of a scene left go soon after the next scene's are prepared.
 
 #include <gtest/gtest.h>
@@ -136,6 +136,34 @@ TEST_F(PicturePreparation, PicturesOfASceneLeftGoSoonWhileTheLatestScenesKeepThe
     EXPECT_TRUE(cache_->IsPrepared(blue)) << "undrawn for a moment in its own scene";
     EndFrames(TextureCache::kKeepFrames);
     EXPECT_FALSE(cache_->IsPrepared(blue));
+}
+
+TEST_F(PicturePreparation, ALargePictureKeepsOnlyItsCopiesScaledAheadUntilDrawnAtAnotherSize) {
+    Sprite large = Baked("desk_tile");
+    large.widthPixels = large.heightPixels = 1100;  // past kScaleAheadPixels
+    large.pixelsPerUnit = 100;                      // 220 pixels on the 200-pixel-high target
+    cache_->Prepare(large);
+    ASSERT_TRUE(EndFramesUntilPrepared({&large}));
+    EXPECT_NE(cache_->Get(large, false, {220, 220}).texture, nullptr);
+    EXPECT_EQ(DecodesOf("desk_tile"), 1) << "drawn from the copy made ahead";
+    EXPECT_NE(cache_->Get(large, false, {300, 300}).texture, nullptr);
+    EXPECT_NE(cache_->Get(large, false, {310, 310}).texture, nullptr);
+    EXPECT_NE(cache_->Get(large).texture, nullptr);
+    EXPECT_EQ(DecodesOf("desk_tile"), 2) << "its pixels were let go, and are decoded again once for other sizes";
+}
+
+TEST_F(PicturePreparation, LargePicturesAreDecodedOneAtATimeWhileSmallOnesGoOn) {
+    Sprite tile = Baked("desk_tile"), white = Baked("desk_white");
+    for (Sprite* large : {&tile, &white}) {
+        large->widthPixels = large->heightPixels = 1100;  // past kScaleAheadPixels
+        large->pixelsPerUnit = 100;
+    }
+    Sprite red = Baked("desk_red"), blue = Baked("desk_blue");
+    cache_->EndFrame();  // the workers start with the Prepares, as after a first frame
+    for (const Sprite* s : {&tile, &white, &red, &blue}) cache_->Prepare(*s);
+    ASSERT_TRUE(EndFramesUntilPrepared({&tile, &white, &red, &blue}));
+    for (const char* name : {"desk_tile", "desk_white", "desk_red", "desk_blue"}) EXPECT_EQ(DecodesOf(name), 1) << name;
+    for (const auto& [name, thread] : Decodes()) EXPECT_NE(thread, main_) << name;
 }
 
 TEST_F(PicturePreparation, AMissingPictureIsPreparedAsAPlaceholderWithOneWarning) {

@@ -415,19 +415,17 @@ TEST(SdlAudioOutput, ClosesWhileRenderingFinishingTheRenderUnderWayAndDroppingTh
     EXPECT_EQ(watch.Renders(), std::vector<std::string>{"song"});
 }
 
-TEST(SdlAudioOutput, WithoutADeviceWarnsOnceAndPlaysNothing) {
+TEST(SdlAudioOutput, WithoutADeviceSaysWhyAndPlaysNothing) {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no_such_driver");
     TestWorld t;
     auto tune = t->GetServices().assets->Get<AudioClip>("anim_tune");
     SdlAudioOutput out;
     EXPECT_FALSE(out.HasDevice());
-    ASSERT_EQ(SoundLines(t.world()), 1u);
-    EXPECT_EQ(t.world().GetLog().Lines().back().rfind("0.000 [sound] warning: no sound device (", 0), 0u)
-        << t.world().GetLog().Lines().back();
+    EXPECT_EQ(out.Problem().rfind("no sound device (", 0), 0u) << out.Problem();
     out.Play(1, *tune, 1, true);
     out.Stop(1);
     EXPECT_EQ(out.KeptBytes(), 0u);
-    EXPECT_EQ(SoundLines(t.world()), 1u);
+    EXPECT_EQ(SoundLines(t.world()), 0u) << "the opening logs nothing: it may run on a worker";
 }
 
 }  // namespace
