@@ -1,7 +1,7 @@
 #pragma once
 // Gives a World the services the command line asks for: assets, settings, the data folder,
 // web requests, reachability, the ad SDK and the log; in a windowed run also the system's
-// browser, the clipboard as the share sheet, and the sound device.
+// browser and the clipboard as the share sheet (the window's loop opens the sound device).
 
 #include <fstream>
 #include <memory>
