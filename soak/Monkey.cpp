@@ -9,7 +9,6 @@ namespace plimble::soak {
 
 namespace {
 
-constexpr double kTapSeconds = 0.05;        // as the input script taps
 constexpr double kDoubleTapSeconds = 0.15;  // from the first tap's start to the second's
 
 struct Weight {

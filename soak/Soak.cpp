@@ -69,9 +69,6 @@ void QuickAds(World& world) {
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-bool IsRhyme(int scene) { return scene >= 3 && scene <= 11; }
-bool IsPuzzle(int scene) { return scene >= 12 && scene <= 20; }
-
 // The home screen's way out of the game, where it shows.
 std::optional<Rect> HomeExit(World& world) {
     if (world.Scenes().Active().index != 0) return std::nullopt;

@@ -16,6 +16,10 @@ class World;
 
 namespace plimble::soak {
 
+// Rhyme scenes are built as 3 to 11 and puzzle scenes as 12 to 20 (core/SceneIndex.h).
+inline bool IsRhyme(int scene) { return scene >= 3 && scene <= 11; }
+inline bool IsPuzzle(int scene) { return scene >= 12 && scene <= 20; }
+
 enum class TargetKind { Control, Gate, Sticker, Shadow };
 
 // An object that answers pointer events, with the part of it that is on the screen.

@@ -18,6 +18,7 @@
 namespace plimble::soak {
 
 constexpr int kMaxFingers = 10;  // what touch screens track at once
+constexpr double kTapSeconds = 0.05;  // a tap's finger down, as the input script taps
 
 struct Stroke {
     double start = 0, end = 0;  // seconds on the screen's clock

@@ -30,11 +30,8 @@ namespace {
 constexpr int kHome = static_cast<int>(SceneIndex::MainScene);
 constexpr int kMenuRhymes = static_cast<int>(SceneIndex::MenuRhymes);
 constexpr int kMenuPuzzles = static_cast<int>(SceneIndex::MenuPuzzles);
-constexpr double kTapSeconds = 0.05;
 constexpr int kExitGate = 0, kPuzzlesGate = 12, kRhymesGate = 13;  // PressandHold button ids
 
-bool IsRhyme(int scene) { return scene >= 3 && scene <= 11; }
-bool IsPuzzle(int scene) { return scene >= 12 && scene <= 20; }
 // The menu that lists `scene`, or the menu itself.
 int MenuOf(int scene) { return IsPuzzle(scene) || scene == kMenuPuzzles ? kMenuPuzzles : kMenuRhymes; }
 

@@ -41,8 +41,10 @@ fetch() {
     echo "$folder"
 }
 
-# Every object of a threaded wasm program must be built for shared memory.
-flags="-pthread -O2"
+# Every object of a threaded wasm program must be built for shared memory. The optimisation
+# level is the Release type's alone: these flags reach every configure check too, and with an
+# optimisation level each check's link runs the optimiser over the whole program.
+flags="-pthread"
 
 build() {
     local source="$1" name="$2"

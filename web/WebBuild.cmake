@@ -31,6 +31,9 @@ set(WEB_APP_SOURCES
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 
 add_executable(plimble ${WEB_SOURCES} ${WEB_APP_SOURCES} ${WEB_DESKTOP_SOURCES})
+# Kept out of unity batches, as in the desktop build: it defines file-local names that other
+# files of the front end define too.
+set_source_files_properties(src/desktop/ImageDecoder.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(plimble PRIVATE app)
 target_link_libraries(plimble PRIVATE plimble_game
   SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)

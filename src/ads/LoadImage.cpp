@@ -21,7 +21,7 @@ namespace plimble {
 namespace fs = std::filesystem;
 
 namespace {
-void SetReady(bool isReady) {
+void SetInHouseAdReady(bool isReady) {
     if (GameManager::instance) GameManager::instance->isInHouseAdReady = isReady;
 }
 }  // namespace
@@ -55,7 +55,7 @@ Routine LoadImage::GetTexture(std::string newURL) {
     const std::string name(LastSegment(newURL));
     if (const std::string problem = PictureNameProblem(name); !problem.empty()) {
         LogLine("Picture not cached, its name is refused (" + problem + "): " + newURL);
-        SetReady(false);
+        SetInHouseAdReady(false);
         co_return;
     }
     const std::string localPath = services.dataFolder->Path() + "/" + name;
@@ -72,7 +72,7 @@ Routine LoadImage::GetTexture(std::string newURL) {
     co_await *request;
     if (request->NetworkError()) {
         LogLine(request->Error());
-        SetReady(false);
+        SetInHouseAdReady(false);
         co_return;
     }
     if (request->HttpError() && request->Picture()) {
@@ -99,7 +99,7 @@ Routine LoadImage::GetTexture(std::string newURL) {
             LogLine("Cached picture removed, it no longer decodes: " + localPath);
         }
     }
-    SetReady(true);
+    SetInHouseAdReady(true);
     GetWorld().Destroy(Object());
 }
 

@@ -18,6 +18,12 @@ constexpr float kBounceStep = 0.1f;  // ten of them (in float, just over 1) make
 constexpr float kOutWait = 0.01f;    // seconds between the steps out
 constexpr float kBackWait = 0.005f;  // seconds between the steps back
 
+// The point at x level with the row, read when asked: the row may have moved meanwhile.
+Vector3 LevelWithRow(const Ref<SceneObject>& row, float x) {
+    const Vector3 at = row ? row->GetTransform().Position() : Vector3{};
+    return {x, at.y, at.z};
+}
+
 std::optional<Bounds> RowBounds(const SceneObject& row) {
     std::optional<Bounds> bounds;
     auto take = [&bounds](const Bounds& b) {
@@ -131,12 +137,7 @@ Routine MenuScroll::MoveElasticEnd() { return Bounce(sceneLimitEnd - kOvershoot,
 
 Routine MenuScroll::Bounce(float overshootX, float limitX) {
     enableButtonTouch = false;
-    auto at = [this](float x) {
-        const Vector3 row = menu ? menu->GetTransform().Position() : Vector3{};
-        return Vector3{x, row.y, row.z};
-    };
-
-    Vector3 target = at(overshootX);
+    Vector3 target = LevelWithRow(menu, overshootX);
     float counter = 0;
     co_await Wait(kOutWait);
     while (menu) {
@@ -146,7 +147,7 @@ Routine MenuScroll::Bounce(float overshootX, float limitX) {
         co_await Wait(kOutWait);
     }
 
-    target = at(limitX);
+    target = LevelWithRow(menu, limitX);
     counter = 0;
     co_await Wait(kBackWait);
     while (menu) {

@@ -8,7 +8,7 @@
 namespace plimble {
 
 namespace {
-constexpr float kTurnOffset = 3;  // the boat and its path turn about points this far beside them
+constexpr float kBoatTurnOffset = 3;  // the boat and its path turn about points this far beside them
 }  // namespace
 
 void SceneManagerRow::Describe(ComponentType::Builder<SceneManagerRow>& type) {
@@ -42,8 +42,8 @@ void SceneManagerRow::MoveCharactersonSwipe(bool isRight) {
         isFacingRight = isRight;
         // Turning to face right the pivots lie to the right; turning to face left, to the left.
         const float side = isRight ? 1.0f : -1.0f;
-        if (character) TurnBeside(character->GetTransform(), side * kTurnOffset);
-        if (path) TurnBeside(path->GetTransform(), side * kTurnOffset);
+        if (character) TurnBeside(character->GetTransform(), side * kBoatTurnOffset);
+        if (path) TurnBeside(path->GetTransform(), side * kBoatTurnOffset);
     }
     SetPose(boyAnimator, "idle", true, "wait", false);
 }

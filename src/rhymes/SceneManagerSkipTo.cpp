@@ -11,7 +11,7 @@
 namespace plimble {
 
 namespace {
-constexpr float kTurnOffset = -2;  // Mary turns about the point 2 units left of the director
+constexpr float kMaryPivotOffset = -2;  // Mary turns about the point 2 units left of the director
 }  // namespace
 
 void SceneManagerSkipTo::Describe(ComponentType::Builder<SceneManagerSkipTo>& type) {
@@ -102,7 +102,7 @@ void SceneManagerSkipTo::MoveCharactersonSwipe(bool isRight) {
         isFacingRight = isRight;
         if (character) {
             Vector3 at = GetTransform().Position();
-            HalfTurn(character->GetTransform(), {at.x + kTurnOffset, at.y, at.z}, GetTransform().Up());
+            HalfTurn(character->GetTransform(), {at.x + kMaryPivotOffset, at.y, at.z}, GetTransform().Up());
         }
     }
     SetPose(maryAnimator, "idle", false, "jump", true);

@@ -11,7 +11,7 @@
 namespace plimble {
 
 namespace {
-constexpr float kTurnOffset = 0.5f;  // Mary turns about a point this far beside her
+constexpr float kTurnBesideOffset = 0.5f;  // Mary turns about a point this far beside her
 
 SpriteRenderer* LetterRenderer(const SceneObject& letter) {
     if (auto* own = letter.GetComponent<SpriteRenderer>()) return own;
@@ -97,14 +97,14 @@ Routine SceneManagerTisket::DesignStory() {
     co_await Wait(12);
     // 102.8: Mary turns round and the world goes by the other way.
     LetterHide(0);
-    if (character) TurnBeside(character->GetTransform(), kTurnOffset);
+    if (character) TurnBeside(character->GetTransform(), kTurnBesideOffset);
     if (moveScene) moveScene->moveDirection = 1;
     MaryWalk();
     co_await Wait(3);
     PutLetterAway();  // 105.8
     co_await Wait(44);
     // 149.8: she turns back to where she stood before.
-    if (character) TurnBeside(character->GetTransform(), -kTurnOffset);
+    if (character) TurnBeside(character->GetTransform(), -kTurnBesideOffset);
     if (moveScene) moveScene->moveDirection = -1;
     MaryStop();
     co_await Wait(5);
@@ -123,7 +123,7 @@ void SceneManagerTisket::MoveCharactersonSwipe(bool isRight) {
     isCharacterMoving = true;
     if (isFacingRight != isRight) {
         isFacingRight = isRight;
-        if (character) TurnBeside(character->GetTransform(), isRight ? -kTurnOffset : kTurnOffset);
+        if (character) TurnBeside(character->GetTransform(), isRight ? -kTurnBesideOffset : kTurnBesideOffset);
     }
     SetPose(maryAnimator, "idle", false, "walk", true);
 }

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AdsRig;
 
-std::shared_ptr<Texture> Picture(int width, int height) {
+std::shared_ptr<Texture> SolidPicture(int width, int height) {
     auto texture = std::make_shared<Texture>();
     texture->width = width;
     texture->height = height;
@@ -29,7 +29,7 @@ std::shared_ptr<Texture> Picture(int width, int height) {
     return texture;
 }
 
-std::string ReadFile(const fs::path& file) {
+std::string FileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -52,9 +52,9 @@ protected:
 };
 
 TEST_F(LoadImageTest, TheLoaderIsMadeOnDemandUnderTheAdAndGoesOnceItHasDelivered) {
-    auto picture = Picture(16, 9);
+    auto picture = SolidPicture(16, 9);
     rig.web->Script(folder + "abc.png", ScriptedResponse::Picture(picture, "the png bytes"));
-    rig.web->Script(folder + "next.png", ScriptedResponse::Picture(Picture(4, 4), "more png bytes"));
+    rig.web->Script(folder + "next.png", ScriptedResponse::Picture(SolidPicture(4, 4), "more png bytes"));
 
     LoadImage::LoadSpriteToObject(folder + "abc.png", rig.InHouse());
     ASSERT_TRUE(LoadImage::Current());
@@ -64,7 +64,7 @@ TEST_F(LoadImageTest, TheLoaderIsMadeOnDemandUnderTheAdAndGoesOnceItHasDelivered
     EXPECT_TRUE(rig.Game().isInHouseAdReady);
     EXPECT_FALSE(LoadImage::Current());
     EXPECT_FALSE(rig.t->Find("GameManager/LoadImageManager"));
-    EXPECT_EQ(ReadFile(dataDir / "abc.png"), "the png bytes");
+    EXPECT_EQ(FileBytes(dataDir / "abc.png"), "the png bytes");
     for (const auto& entry : fs::directory_iterator(dataDir))
         EXPECT_FALSE(entry.path().filename().string().starts_with("abc.png.")) << "a temporary file stayed: " << entry.path();
 
@@ -89,7 +89,7 @@ TEST_F(LoadImageTest, WithoutANetworkTheErrorIsLoggedAndTheLoaderStaysForTheNext
 }
 
 TEST_F(LoadImageTest, AResponseThatIsNoPictureIsLoggedAndNeverCached) {
-    auto earlier = Picture(2, 2);
+    auto earlier = SolidPicture(2, 2);
     rig.InHouse().adImage = earlier;
     rig.web->Script(folder + "abc.png", ScriptedResponse::UndecodablePicture(404, "<html>Not Found</html>", "not a picture"));
     LoadImage::LoadSpriteToObject(folder + "abc.png", rig.InHouse());

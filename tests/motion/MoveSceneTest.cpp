@@ -15,8 +15,8 @@ namespace {
 
 using testing::TestWorld;
 
-constexpr float kFrame = 1.0f / 60;  // seconds
-constexpr float kTolerance = 1e-5f;  // world units
+constexpr float kMoveFrame = 1.0f / 60;  // seconds
+constexpr float kMoveTolerance = 1e-5f;  // world units
 
 // Three layers at speeds 1, 2 and 4 world units per second; the last one is the limit layer.
 struct ScrollerRig {
@@ -49,7 +49,7 @@ TEST(MoveScene, StepsEachLayerAtItsOwnSpeedAndPutsItOnZZero) {
     const float speeds[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         Vector3 p = rig.At(i);
-        EXPECT_NEAR(p.x, startX[i] - speeds[i] * kFrame, kTolerance) << "layer " << i;
+        EXPECT_NEAR(p.x, startX[i] - speeds[i] * kMoveFrame, kMoveTolerance) << "layer " << i;
         EXPECT_EQ(p.y, 1);
         EXPECT_EQ(p.z, 0) << "a layer authored at z = 2 is moved at z = 0";
     }
@@ -80,8 +80,8 @@ TEST(MoveScene, TheLimitIsTestedBeforeTheStepSoTheLastLayerMayPassItByOneStep) {
         EXPECT_FALSE(rig.scroller.isMoving);
         EXPECT_TRUE(rig.scroller.isSceneLimitReached);
         float steps = static_cast<float>(c.direction * c.stepsTaken);
-        EXPECT_NEAR(rig.At(2).x, c.limitLayerX + steps * 4 * kFrame, kTolerance);
-        EXPECT_NEAR(rig.At(0).x, steps * kFrame, kTolerance)
+        EXPECT_NEAR(rig.At(2).x, c.limitLayerX + steps * 4 * kMoveFrame, kMoveTolerance);
+        EXPECT_NEAR(rig.At(0).x, steps * kMoveFrame, kMoveTolerance)
             << "the faster and slower layers are not limited separately";
     }
 }
@@ -97,7 +97,7 @@ TEST(MoveScene, AtAnEndTheFlagStaysUpUntilTheLayersMoveAgain) {
     rig.scroller.isMoving = true;
     rig.t.Frame();
     EXPECT_FALSE(rig.scroller.isSceneLimitReached);
-    EXPECT_NEAR(rig.At(2).x, 4 * kFrame, kTolerance);
+    EXPECT_NEAR(rig.At(2).x, 4 * kMoveFrame, kMoveTolerance);
 }
 
 TEST(MoveScene, SetSpeedCompoundsAndIgnoresFactorsOfZeroOrLess) {
@@ -131,7 +131,7 @@ TEST(MoveScene, LayersThatAreGoneAreSkippedAndWithoutTheLimitLayerNothingMoves) 
     rig.scroller.isMoving = true;
     rig.t->DestroyNow(*rig.scroller.layers[1].layer);
     rig.t.Frame();
-    EXPECT_NEAR(rig.At(2).x, 0.5f - 4 * kFrame, kTolerance);
+    EXPECT_NEAR(rig.At(2).x, 0.5f - 4 * kMoveFrame, kMoveTolerance);
 
     rig.t->DestroyNow(*rig.scroller.layers[2].layer);
     Vector3 first = rig.At(0);

@@ -22,7 +22,7 @@ namespace {
 
 using testing::TestWorld;
 
-constexpr float kTolerance = 1e-3f;  // world units
+constexpr float kShowcaseTolerance = 1e-3f;  // world units
 
 class MotionShowcase : public ::testing::Test {
 protected:
@@ -75,15 +75,15 @@ TEST_F(MotionShowcase, EveryPartMovesForTwentySeconds) {
         ExpectStripCoversTheView("Clouds", camera);
         ExpectStripCoversTheView("Hills", camera);
 
-        EXPECT_GE(At(bird).x, -4 - kTolerance);
-        EXPECT_LE(At(bird).x, 3 + kTolerance);
+        EXPECT_GE(At(bird).x, -4 - kShowcaseTolerance);
+        EXPECT_LE(At(bird).x, 3 + kShowcaseTolerance);
         bool isBirdTurned = Angle(bird.GetTransform().Rotation(), Quaternion::Identity()) > 90;
         if (isBirdTurned != wasBirdTurned) ++birdTurns;
         wasBirdTurned = isBirdTurned;
 
         // Easing in never leaves the diamond the kite's points make.
         Vector3 k = At(kite);
-        EXPECT_LE(std::abs(k.x - 5) / 2 + std::abs(k.y - 1.5f) / 1.7f, 1 + kTolerance) << "at " << t->Time();
+        EXPECT_LE(std::abs(k.x - 5) / 2 + std::abs(k.y - 1.5f) / 1.7f, 1 + kShowcaseTolerance) << "at " << t->Time();
         for (int i = 0; i < 4; ++i)
             if (Distance(k, At(Get("KitePath/Kite" + std::to_string(i)))) < 0.25f) kiteReached[i] = true;
     }

@@ -23,7 +23,7 @@ namespace plimble {
 namespace {
 
 using testing::TestWorld;
-using Journal = std::vector<std::string>;
+using EventJournal = std::vector<std::string>;
 
 // Writes "<label>.<event>" to the journal for each kind in its mask; a tap also gives its
 // click count. With deactivateOnRelease it switches its own object off at release. With
@@ -31,7 +31,7 @@ using Journal = std::vector<std::string>;
 // hidesCollider too, its collider is off meanwhile and back on from the release.
 class PointerProbe : public Component, public PointerHandler {
 public:
-    PointerProbe(Journal& journal, std::string label, unsigned mask) : journal_(journal), label_(std::move(label)), mask_(mask) {}
+    PointerProbe(EventJournal& journal, std::string label, unsigned mask) : journal_(journal), label_(std::move(label)), mask_(mask) {}
     bool deactivateOnRelease = false;
     bool followsPointer = false;
     bool hidesCollider = false;
@@ -63,7 +63,7 @@ public:
 
 private:
     void Write(const std::string& what) { journal_.push_back(label_ + "." + what); }
-    Journal& journal_;
+    EventJournal& journal_;
     std::string label_;
     unsigned mask_;
 };
@@ -114,7 +114,7 @@ protected:
 
     TestWorld t;
     Camera* camera = nullptr;
-    Journal journal;
+    EventJournal journal;
 };
 
 TEST_F(PointerEvents, ClickCountGrowsForQuickTapsOnTheSameObjectAndResetsOtherwise) {
@@ -134,7 +134,7 @@ TEST_F(PointerEvents, ClickCountGrowsForQuickTapsOnTheSameObjectAndResetsOtherwi
         t.RunUntil(s.at - 1.0 / 60);
         journal.clear();
         Tap(ScreenOf(*s.target));
-        EXPECT_EQ(journal, Journal{s.expected}) << "press at " << s.at;
+        EXPECT_EQ(journal, EventJournal{s.expected}) << "press at " << s.at;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(PointerEvents, LettingGoOfADragGivesReleaseThenDropOnTheObjectUnderThePoi
 
     // The pointer left the sticker's place on the first move, so its exit comes then, and no
     // tap: the finger lifts over the shadow.
-    const Journal expected{"sticker.press", "sticker.exit",    "sticker.dragstart", "sticker.drag", "sticker.drag",
+    const EventJournal expected{"sticker.press", "sticker.exit",    "sticker.dragstart", "sticker.drag", "sticker.drag",
                            "sticker.drag",  "sticker.drag",    "sticker.release",   "shadow.drop",  "sticker.dragend"};
     EXPECT_EQ(journal, expected);
     const PointerEvent& drop = shadow.GetComponent<PointerProbe>()->lastDrop;
@@ -170,7 +170,7 @@ TEST_F(PointerEvents, TheDropLooksPastTheDraggedPieceAndItsChildren) {
     Drag(ScreenOf(sticker), ScreenOf(shadow));
 
     // Still under the finger, the piece also gets its tap.
-    const Journal expected{"sticker.press",   "sticker.exit", "sticker.dragstart", "sticker.drag", "sticker.drag",
+    const EventJournal expected{"sticker.press",   "sticker.exit", "sticker.dragstart", "sticker.drag", "sticker.drag",
                            "sticker.drag",    "sticker.drag", "sticker.release",   "sticker.tap1", "shadow.drop",
                            "sticker.dragend"};
     EXPECT_EQ(journal, expected);
@@ -195,14 +195,14 @@ TEST_F(PointerEvents, ExitComesLastWhenTheFingerLiftsOverTheObjectItEntered) {
     SceneObject& sticker = Box("sticker", 0, 0, kAll & ~kDrop);
     const Vector2 at = ScreenOf(sticker);
     Drag(at, at + Vector2{20, 0}, 2);  // a drag that stays on the sticker (a unit is 72 pixels)
-    EXPECT_EQ(journal, (Journal{"sticker.press", "sticker.dragstart", "sticker.drag", "sticker.drag", "sticker.release",
+    EXPECT_EQ(journal, (EventJournal{"sticker.press", "sticker.dragstart", "sticker.drag", "sticker.drag", "sticker.release",
                                 "sticker.tap1", "sticker.dragend", "sticker.exit"}));
 }
 
 TEST_F(PointerEvents, DragStartsOnlyOnceThePointerHasMovedTheThreshold) {
     struct Case {
         float distance;  // pixels
-        Journal expected;
+        EventJournal expected;
     };
     const Case cases[] = {
         {kDragThreshold - 1, {"piece.press", "piece.release", "piece.tap1"}},
@@ -228,7 +228,7 @@ TEST_F(PointerEvents, AnObjectDeactivatedInBetweenReceivesNothingMore) {
     sticker.AddComponent<PointerProbe>(journal, "second", kAll & ~kPointerExit);
     SceneObject& shadow = Box("shadow", 3, 0, kDrop);
     Drag(ScreenOf(sticker), ScreenOf(shadow), 1);
-    EXPECT_EQ(journal, (Journal{"first.press", "second.press", "first.dragstart", "second.dragstart", "first.drag",
+    EXPECT_EQ(journal, (EventJournal{"first.press", "second.press", "first.dragstart", "second.dragstart", "first.drag",
                                 "second.drag", "first.release", "shadow.drop"}));
 
     // Without a drag: the tap after the release is dropped too.
@@ -236,7 +236,7 @@ TEST_F(PointerEvents, AnObjectDeactivatedInBetweenReceivesNothingMore) {
     journal.clear();
     t.RunUntil(t.Time() + 1);
     Tap(ScreenOf(sticker));
-    EXPECT_EQ(journal, (Journal{"first.press", "second.press", "first.release"}));
+    EXPECT_EQ(journal, (EventJournal{"first.press", "second.press", "first.release"}));
 }
 
 TEST_F(PointerEvents, AHeldTouchGetsExitWhenItMovesOffAndACancelGivesNoTapOrDrop) {
@@ -245,10 +245,10 @@ TEST_F(PointerEvents, AHeldTouchGetsExitWhenItMovesOffAndACancelGivesNoTapOrDrop
     const Vector2 on = ScreenOf(button);
     Touches({{0, on, TouchPhase::Began}});
     Touches({{0, ScreenOf(shadow), TouchPhase::Moved}});
-    EXPECT_EQ(journal, (Journal{"button.press", "button.exit"}));
+    EXPECT_EQ(journal, (EventJournal{"button.press", "button.exit"}));
     Touches({{0, on, TouchPhase::Moved}});
     Touches({{0, on, TouchPhase::Cancelled}});
-    EXPECT_EQ(journal, (Journal{"button.press", "button.exit", "button.release", "button.exit"}));
+    EXPECT_EQ(journal, (EventJournal{"button.press", "button.exit", "button.release", "button.exit"}));
 
     // A drag that is cancelled over a drop target ends without the drop.
     SceneObject& sticker = Box("sticker", 0, 2, kDragStart | kDrag | kDragEnd);
@@ -256,26 +256,26 @@ TEST_F(PointerEvents, AHeldTouchGetsExitWhenItMovesOffAndACancelGivesNoTapOrDrop
     Touches({{0, ScreenOf(sticker), TouchPhase::Began}});
     Touches({{0, ScreenOf(shadow), TouchPhase::Moved}});
     Touches({{0, ScreenOf(shadow), TouchPhase::Cancelled}});
-    EXPECT_EQ(journal, (Journal{"sticker.dragstart", "sticker.drag", "sticker.dragend"}));
+    EXPECT_EQ(journal, (EventJournal{"sticker.dragstart", "sticker.drag", "sticker.dragend"}));
 }
 
 TEST_F(PointerEvents, TheFrontMostColliderGetsTheTapAndAHandlerlessChildPassesItUp) {
     SceneObject& front = Box("front", 0, 0, kTap, /*sortingOrder=*/5);
     Box("back", 0, 0, kTap, /*sortingOrder=*/1);  // made later, drawn behind
     Tap(ScreenOf(front));
-    EXPECT_EQ(journal, Journal{"front.tap1"});
+    EXPECT_EQ(journal, EventJournal{"front.tap1"});
 
     front.GetComponent<BoxCollider2D>()->SetEnabled(false);
     journal.clear();
     t.RunUntil(t.Time() + 1);
     Tap(ScreenOf(front));
-    EXPECT_EQ(journal, Journal{"back.tap1"});
+    EXPECT_EQ(journal, EventJournal{"back.tap1"});
 
     SceneObject& bus = Box("bus", 3, 0, kTap);
     SceneObject& wheel = Box("wheel", 0, -1, /*mask=*/0, /*sortingOrder=*/0, &bus);
     journal.clear();
     Tap(ScreenOf(wheel));
-    EXPECT_EQ(journal, Journal{"bus.tap1"});
+    EXPECT_EQ(journal, EventJournal{"bus.tap1"});
     EXPECT_EQ(t->Pointer().HitTest(ScreenOf(wheel)), &wheel);
 }
 
@@ -295,10 +295,10 @@ TEST_F(PointerEvents, UIOverAColliderTakesTheTap) {
     label.AddComponent<Text>().text = "Hello";
 
     Tap(ScreenOf(mary));
-    EXPECT_EQ(journal, Journal{"button.tap1"});
+    EXPECT_EQ(journal, EventJournal{"button.tap1"});
     journal.clear();
     Tap(ScreenOf(mary) + Vector2{0, 80});  // on mary, above the button
-    EXPECT_EQ(journal, Journal{"mary.tap1"});
+    EXPECT_EQ(journal, EventJournal{"mary.tap1"});
 }
 
 TEST_F(PointerEvents, WithoutACameraOnlyUIIsHit) {

@@ -39,13 +39,13 @@ fs::path FreshFolder() {
 }
 
 TEST(SoakTouchScreen, FingersComeDownMoveAndLiftAsAScreenReportsThem) {
-    constexpr double kFrame = 1.0 / 60;
+    constexpr double kFrameSeconds = 1.0 / 60;
     TouchScreen screen;
     Input input;
     // A tap shorter than a frame, a swipe, and a finger the system takes away.
     ASSERT_TRUE(screen.Add({{0, 0.001, {10, 10}, {10, 10}, false}}));
-    ASSERT_TRUE(
-        screen.Add({{0, 2 * kFrame, {100, 50}, {300, 50}, false}, {kFrame, 3 * kFrame, {500, 500}, {500, 500}, true}}));
+    ASSERT_TRUE(screen.Add({{0, 2 * kFrameSeconds, {100, 50}, {300, 50}, false},
+                            {kFrameSeconds, 3 * kFrameSeconds, {500, 500}, {500, 500}, true}}));
     struct Expected {
         std::vector<Touch> touches;
         bool mouseHeld, mousePressed;
@@ -60,7 +60,7 @@ TEST(SoakTouchScreen, FingersComeDownMoveAndLiftAsAScreenReportsThem) {
         {{}, false, false},
     };
     for (size_t f = 0; f < std::size(frames); ++f) {
-        screen.Step(static_cast<double>(f) * kFrame, input);
+        screen.Step(static_cast<double>(f) * kFrameSeconds, input);
         const std::vector<Touch>& got = input.Touches();
         ASSERT_EQ(got.size(), frames[f].touches.size()) << "frame " << f;
         for (size_t i = 0; i < got.size(); ++i) {
