@@ -106,7 +106,7 @@ std::string ClaimedJpeg(uint16_t width, uint16_t height) {
 
 enum class Request { MoreApps, List, Picture };
 
-struct Case {
+struct NetworkCase {
     const char* name;
     Request request;  // the one that fails
     FaultServer::Route route;
@@ -115,7 +115,7 @@ struct Case {
     bool isReady = false;  // GameManager.isInHouseAdReady at the end
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NetworkCase& c, std::ostream* out) { *out << c.name; }
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -195,10 +195,10 @@ protected:
     std::string data;
 };
 
-class NetworkFaults : public NetworkGame, public ::testing::WithParamInterface<Case> {};
+class NetworkFaults : public NetworkGame, public ::testing::WithParamInterface<NetworkCase> {};
 
 TEST_P(NetworkFaults, AreLoggedKeepNothingWrongAndHoldUpNoFrame) {
-    const Case& c = GetParam();
+    const NetworkCase& c = GetParam();
     const std::string png = EncodePng(4, 3);
     const std::string list = std::string(kFolder) + AdInHouse::kListFileName;
     const std::string picture = std::string(kFolder) + "abc.png";
@@ -246,66 +246,66 @@ INSTANTIATE_TEST_SUITE_P(
     EachRequest, NetworkFaults,
     ::testing::Values(
         // The more-apps text: its failures are the web client's to log; the link stays.
-        Case{"MoreAppsHangUp", Request::MoreApps, FaultServer::HangUp(), {"[web] GET {url} failed: Empty reply from server"}},
-        Case{"MoreAppsSilent", Request::MoreApps, FaultServer::Silent(), {kTimedOut}},
-        Case{"MoreAppsDrip", Request::MoreApps, FaultServer::Drip(kServedLink), {kTimedOut}},
-        Case{"MoreApps404", Request::MoreApps, FaultServer::Answer(404, kServedLink), {}},
-        Case{"MoreApps500", Request::MoreApps, FaultServer::Answer(500, kServedLink), {}},
-        Case{"MoreAppsGarbage", Request::MoreApps, FaultServer::Answer(200, kGarbage),
+        NetworkCase{"MoreAppsHangUp", Request::MoreApps, FaultServer::HangUp(), {"[web] GET {url} failed: Empty reply from server"}},
+        NetworkCase{"MoreAppsSilent", Request::MoreApps, FaultServer::Silent(), {kTimedOut}},
+        NetworkCase{"MoreAppsDrip", Request::MoreApps, FaultServer::Drip(kServedLink), {kTimedOut}},
+        NetworkCase{"MoreApps404", Request::MoreApps, FaultServer::Answer(404, kServedLink), {}},
+        NetworkCase{"MoreApps500", Request::MoreApps, FaultServer::Answer(500, kServedLink), {}},
+        NetworkCase{"MoreAppsGarbage", Request::MoreApps, FaultServer::Answer(200, kGarbage),
              {"More apps link not used: it is not an http, https or market address"}},
-        Case{"MoreAppsOversized", Request::MoreApps, FaultServer::Answer(200, std::string(100 * 1024, 'm')),
+        NetworkCase{"MoreAppsOversized", Request::MoreApps, FaultServer::Answer(200, std::string(100 * 1024, 'm')),
              {"[web] GET {url} is larger than 64 KiB"}},
-        Case{"MoreAppsToFile", Request::MoreApps, FaultServer::Redirect("file://{data}/savedGame.dat"),
+        NetworkCase{"MoreAppsToFile", Request::MoreApps, FaultServer::Redirect("file://{data}/savedGame.dat"),
              {"[web] GET {url} failed: *"}},
-        Case{"MoreAppsToFtp", Request::MoreApps, FaultServer::Redirect("ftp://127.0.0.1/zarnook.txt"),
+        NetworkCase{"MoreAppsToFtp", Request::MoreApps, FaultServer::Redirect("ftp://127.0.0.1/zarnook.txt"),
              {"[web] GET {url} failed: *"}},
         // The in-house ad list: a network failure logs the request's error, a body that is
         // not an entry is logged or let be, and the record keeps no ad.
-        Case{"ListHangUp", Request::List, FaultServer::HangUp(),
+        NetworkCase{"ListHangUp", Request::List, FaultServer::HangUp(),
              {"[web] GET {url} failed: Empty reply from server", "Empty reply from server"}},
-        Case{"ListSilent", Request::List, FaultServer::Silent(), {kTimedOut, kCurlTimeout}},
-        Case{"ListDrip", Request::List, FaultServer::Drip("12;abc"), {kTimedOut, kCurlTimeout}},
-        Case{"List404", Request::List, FaultServer::Answer(404, "<html><body>Not Found</body></html>"), {}},
-        Case{"List500", Request::List, FaultServer::Answer(500, "<html><body>Error; sorry</body></html>"),
+        NetworkCase{"ListSilent", Request::List, FaultServer::Silent(), {kTimedOut, kCurlTimeout}},
+        NetworkCase{"ListDrip", Request::List, FaultServer::Drip("12;abc"), {kTimedOut, kCurlTimeout}},
+        NetworkCase{"List404", Request::List, FaultServer::Answer(404, "<html><body>Not Found</body></html>"), {}},
+        NetworkCase{"List500", Request::List, FaultServer::Answer(500, "<html><body>Error; sorry</body></html>"),
              {"<html><body>Error; sorry</body></html>",
               "Either Text file is not present or Data is not correct in the file Input string was not in a correct format."}},
-        Case{"ListGarbage", Request::List, FaultServer::Answer(200, kGarbage),
+        NetworkCase{"ListGarbage", Request::List, FaultServer::Answer(200, kGarbage),
              {Log::SafeMessage(kGarbage),
               "Either Text file is not present or Data is not correct in the file Input string was not in a correct format."}},
-        Case{"ListOversized", Request::List, FaultServer::Answer(200, "12;abc;" + std::string(100 * 1024, 'l')),
+        NetworkCase{"ListOversized", Request::List, FaultServer::Answer(200, "12;abc;" + std::string(100 * 1024, 'l')),
              {"[web] GET {url} is larger than 64 KiB", "{url} is larger than 64 KiB"}},
-        Case{"ListToFile", Request::List, FaultServer::Redirect("file://{data}/savedGame.dat"),
+        NetworkCase{"ListToFile", Request::List, FaultServer::Redirect("file://{data}/savedGame.dat"),
              {"[web] GET {url} failed: *", "*"}},
-        Case{"ListToFtp", Request::List, FaultServer::Redirect("ftp://127.0.0.1/list.txt"),
+        NetworkCase{"ListToFtp", Request::List, FaultServer::Redirect("ftp://127.0.0.1/list.txt"),
              {"[web] GET {url} failed: *", "*"}},
         // The ad picture: a network failure leaves the ad not ready; a response that is no
         // picture leaves it without a picture; nothing reaches the cache.
-        Case{"PictureHangUp", Request::Picture, FaultServer::HangUp(),
+        NetworkCase{"PictureHangUp", Request::Picture, FaultServer::HangUp(),
              {"[web] GET {url} failed: Empty reply from server", "Empty reply from server"}},
-        Case{"PictureSilent", Request::Picture, FaultServer::Silent(), {kTimedOut, kCurlTimeout}},
-        Case{"PictureDrip", Request::Picture, FaultServer::Drip("\x89PNG\r\n\x1a\n"), {kTimedOut, kCurlTimeout}},
-        Case{"Picture404", Request::Picture, FaultServer::Answer(404, "<html><body>Not Found</body></html>"),
+        NetworkCase{"PictureSilent", Request::Picture, FaultServer::Silent(), {kTimedOut, kCurlTimeout}},
+        NetworkCase{"PictureDrip", Request::Picture, FaultServer::Drip("\x89PNG\r\n\x1a\n"), {kTimedOut, kCurlTimeout}},
+        NetworkCase{"Picture404", Request::Picture, FaultServer::Answer(404, "<html><body>Not Found</body></html>"),
              {"{url} is not a picture: neither PNG nor JPEG"}, true},
-        Case{"Picture500", Request::Picture, FaultServer::Answer(500, "<html><body>Error</body></html>"),
+        NetworkCase{"Picture500", Request::Picture, FaultServer::Answer(500, "<html><body>Error</body></html>"),
              {"{url} is not a picture: neither PNG nor JPEG"}, true},
         // A server's error page may be a picture too; kept, it would stand for the ad for good.
-        Case{"Picture404Png", Request::Picture, FaultServer::Answer(404, EncodePng(8, 8)),
+        NetworkCase{"Picture404Png", Request::Picture, FaultServer::Answer(404, EncodePng(8, 8)),
              {"Picture not used, the server answered 404: {url}"}, true},
-        Case{"PictureGarbage", Request::Picture, FaultServer::Answer(200, kGarbage),
+        NetworkCase{"PictureGarbage", Request::Picture, FaultServer::Answer(200, kGarbage),
              {"{url} is not a picture: neither PNG nor JPEG"}, true},
-        Case{"PictureOversized", Request::Picture, FaultServer::Answer(200, std::string(9 * 1024 * 1024, 'p')),
+        NetworkCase{"PictureOversized", Request::Picture, FaultServer::Answer(200, std::string(9 * 1024 * 1024, 'p')),
              {"[web] GET {url} is larger than 8 MiB", "{url} is larger than 8 MiB"}},
-        Case{"PictureCut", Request::Picture, FaultServer::Answer(200, EncodePng(64, 64).substr(0, 60)),
+        NetworkCase{"PictureCut", Request::Picture, FaultServer::Answer(200, EncodePng(64, 64).substr(0, 60)),
              {"{url} is not a picture: *"}, true},
-        Case{"PictureHuge", Request::Picture, FaultServer::Answer(200, ClaimedPng(20000, 20000)),
+        NetworkCase{"PictureHuge", Request::Picture, FaultServer::Answer(200, ClaimedPng(20000, 20000)),
              {"{url} is not a picture: it is 20000 x 20000 pixels, more than 4096 x 4096"}, true},
-        Case{"PictureHugeJpeg", Request::Picture, FaultServer::Answer(200, ClaimedJpeg(20000, 300)),
+        NetworkCase{"PictureHugeJpeg", Request::Picture, FaultServer::Answer(200, ClaimedJpeg(20000, 300)),
              {"{url} is not a picture: it is 20000 x 300 pixels, more than 4096 x 4096"}, true},
-        Case{"PictureToFile", Request::Picture, FaultServer::Redirect("file://{data}/savedGame.dat"),
+        NetworkCase{"PictureToFile", Request::Picture, FaultServer::Redirect("file://{data}/savedGame.dat"),
              {"[web] GET {url} failed: *", "*"}},
-        Case{"PictureToFtp", Request::Picture, FaultServer::Redirect("ftp://127.0.0.1/abc.png"),
+        NetworkCase{"PictureToFtp", Request::Picture, FaultServer::Redirect("ftp://127.0.0.1/abc.png"),
              {"[web] GET {url} failed: *", "*"}}),
-    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<NetworkCase>& param) { return std::string(param.param.name); });
 
 // Without any network the game asks for nothing, and with a server that refuses every
 // connection it logs each refusal; either way it keeps the default link and no ad.

@@ -99,7 +99,7 @@ TEST_P(PuzzleLayout, FitsAChildsFingersOnEveryScreenShape) {
 INSTANTIATE_TEST_SUITE_P(Puzzles, PuzzleLayout,
                          ::testing::Values("PuzzlesTwinkle", "PuzzlesSkipToMy", "PuzzlesRow", "PuzzlesTisket", "PuzzlesMary",
                                            "PuzzlesFarmerDell", "PuzzlesMcDonald", "PuzzlesYankee", "PuzzlesABCSong"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
 }  // namespace plimble
