@@ -4,7 +4,8 @@ screen comes up, a tap opens the rhymes menu and a click opens Mary's rhyme; the
 console must show the engine's scene lines. The saved record must be in the browser's
 storage, and still there after the page is reloaded and after the browser is closed and
 started again; with --desktop-record-of, it must be byte for byte the record that desktop
-binary writes over the same starts.
+binary writes over the same starts. Then what leaves the game through the gate (a link to a new tab, a text to the
+share sheet or the clipboard) and a puzzle opened by the page's address.
 
     tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER [--desktop-record-of PLIMBLE]
 
@@ -29,6 +30,10 @@ from web_browser import ServedGame  # noqa: E402
 # In page pixels (origin top left), from the scenes' layouts at 1280x720.
 RHYMES_BUTTON = (500, 420)
 MARY_TILE = (655, 382)
+# The home screen's row of gated buttons.
+SHARE_BUTTON = (455, 665)
+PUBLISHER_BUTTON = (732, 665)
+GATE_SECONDS = 2.6  # the gate opens after two seconds held
 RECORD = "/data/savedGame.dat"
 
 
@@ -92,6 +97,67 @@ def fetches(game, args, check):
               "at the next start the picture is read from the data folder (file://)")
     finally:
         site.close()
+
+
+def wait_for(page, expression, seconds=10):
+    """The expression's value once it is truthy, or None."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = page.evaluate(expression)
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def outward(game, args, check):
+    """What leaves the game through the gate: a link opens in a new tab (a store link falls
+    back to its web address), and sharing goes to the browser's share sheet, or to the
+    clipboard where there is none. The browser's own are stood in for, to see what they get."""
+    page = game.page
+    start = len(page.console)
+    page.call("Page.navigate", url=game.url("?offline"))
+    if not check(page.wait_for_line("[engine] scene 0 MainScene active", 60, start) is not None, "the home screen again"):
+        return
+    page.evaluate("""(() => {
+        window.openedTabs = [];
+        window.open = (address, target) => { window.openedTabs.push([String(address), String(target)]); return null; };
+        window.sharedTexts = [];
+        Object.defineProperty(navigator, 'share', {configurable: true,
+            value: (data) => { window.sharedTexts.push(data.text); return Promise.resolve(); }});
+        window.copiedTexts = [];
+        Object.defineProperty(navigator, 'clipboard', {configurable: true,
+            value: {writeText: (text) => { window.copiedTexts.push(text); return Promise.resolve(); }}});
+        return true;
+    })()""")
+    time.sleep(1)
+    page.tap(*PUBLISHER_BUTTON, seconds=GATE_SECONDS)
+    tabs = wait_for(page, "window.openedTabs.length ? window.openedTabs : null")
+    check(tabs is not None and len(tabs) == 1 and tabs[0][0].startswith("https://") and tabs[0][1] == "_blank",
+          f"the publisher's store link, held through the gate, opens its web address in a new tab ({tabs})")
+    check(page.wait_for_line("only http, https and mailto addresses are opened", 5, start) is not None,
+          "the store address the browser cannot open is logged")
+    page.tap(*SHARE_BUTTON, seconds=GATE_SECONDS)
+    shared = wait_for(page, "window.sharedTexts.length ? window.sharedTexts : null")
+    check(shared is not None and len(shared) == 1 and "https://" in shared[0],
+          "sharing, held through the gate, goes to the browser's share sheet")
+    page.evaluate("delete navigator.share; Object.defineProperty(navigator, 'share', {configurable: true, value: undefined}); true")
+    page.tap(*SHARE_BUTTON, seconds=GATE_SECONDS)
+    copied = wait_for(page, "window.copiedTexts.length ? window.copiedTexts : null")
+    check(copied is not None and copied == shared, "without a share sheet the same text goes to the clipboard")
+    time.sleep(0.3)
+    page.screenshot(os.path.join(args.screenshots, "copied-notice.png"))
+
+
+def puzzle(game, args, check):
+    """A puzzle scene drawn in the browser, straight from the page's address."""
+    page = game.page
+    start = len(page.console)
+    page.call("Page.navigate", url=game.url("?scene=PuzzlesTwinkle&offline"))
+    check(page.wait_for_line("[engine] scene 12 PuzzlesTwinkle active", 60, start) is not None,
+          "the page's address opens a puzzle")
+    time.sleep(2)
+    page.screenshot(os.path.join(args.screenshots, "puzzle-twinkle.png"))
 
 
 def desktop_record(binary, starts):
@@ -203,6 +269,8 @@ def main():
     try:
         play(game, args, check)
         fetches(game, args, check)
+        outward(game, args, check)
+        puzzle(game, args, check)
     finally:
         game.close()
         with open(os.path.join(args.screenshots, "console.txt"), "w") as f:

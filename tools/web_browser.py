@@ -83,10 +83,11 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
-    def tap(self, x, y):
+    def tap(self, x, y, seconds=0.1):
+        """A finger down at the point for `seconds` (a long one is a hold)."""
         point = [{"x": x, "y": y}]
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-        time.sleep(0.1)
+        time.sleep(seconds)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def click(self, x, y):
