@@ -4,8 +4,9 @@ screen comes up, a tap opens the rhymes menu and a click opens Mary's rhyme; the
 console must show the engine's scene lines. The saved record must be in the browser's
 storage, and still there after the page is reloaded and after the browser is closed and
 started again; with --desktop-record-of, it must be byte for byte the record that desktop
-binary writes over the same starts. Then what leaves the game through the gate (a link to a new tab, a text to the
-share sheet or the clipboard) and a puzzle opened by the page's address.
+binary writes over the same starts. Then what leaves the game through the gate (a link to
+a new tab, a text to the share sheet or the clipboard) and a puzzle opened by the page's
+address.
 
     tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER [--desktop-record-of PLIMBLE]
 
