@@ -60,18 +60,18 @@ public:
     public:
         explicit Builder(ComponentType& t) : type_(t) {}
         template <class V>
-        Builder& Field(std::string name, V C::*member, unsigned flags = kOptional);
+        Builder& Field(std::string fieldName, V C::*member, unsigned flags = kOptional);
         template <class Getter>
-        Builder& Property(std::string name, Getter getter);
-        Builder& Operation(std::string name, void (C::*fn)());
+        Builder& Property(std::string fieldName, Getter getter);
+        Builder& Operation(std::string operationName, void (C::*fn)());
         template <class A>
-        Builder& Operation(std::string name, void (C::*fn)(A));
+        Builder& Operation(std::string operationName, void (C::*fn)(A));
         template <class Fn>
-        Builder& Check(Fn check);
+        Builder& Check(Fn rule);
         // The type keeps its one live instance in `instance` (a controller that survives
         // scene changes), so that a binding can name the instance instead of an object.
-        Builder& Instance(const Ref<C>* instance) {
-            type_.instance = [instance]() -> Component* { return instance->Get(); };
+        Builder& Instance(const Ref<C>* live) {
+            type_.instance = [live]() -> Component* { return live->Get(); };
             return *this;
         }
 
@@ -161,9 +161,9 @@ struct ArgCodec {
 
 template <class C>
 template <class V>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Field(std::string name, V C::*member, unsigned flags) {
+ComponentType::Builder<C>& ComponentType::Builder<C>::Field(std::string fieldName, V C::*member, unsigned flags) {
     FieldInfo f;
-    f.name = std::move(name);
+    f.name = std::move(fieldName);
     f.flags = flags;
     if (!(flags & kDumpOnly))
         f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
@@ -176,9 +176,9 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Field(std::string name, V 
 
 template <class C>
 template <class Getter>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Property(std::string name, Getter getter) {
+ComponentType::Builder<C>& ComponentType::Builder<C>::Property(std::string fieldName, Getter getter) {
     FieldInfo f;
-    f.name = std::move(name);
+    f.name = std::move(fieldName);
     f.flags = kDumpOnly;
     f.write = [getter](const Component& c) { return Json(getter(static_cast<const C&>(c))); };
     type_.fields.push_back(std::move(f));
@@ -186,9 +186,9 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Property(std::string name,
 }
 
 template <class C>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name, void (C::*fn)()) {
+ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string operationName, void (C::*fn)()) {
     OperationInfo op;
-    op.name = std::move(name);
+    op.name = std::move(operationName);
     op.invoke = [fn](Component& c, const OperationArg&) { (static_cast<C&>(c).*fn)(); };
     type_.operations.push_back(std::move(op));
     return *this;
@@ -196,10 +196,10 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name
 
 template <class C>
 template <class A>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name, void (C::*fn)(A)) {
+ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string operationName, void (C::*fn)(A)) {
     using Arg = std::decay_t<A>;
     OperationInfo op;
-    op.name = std::move(name);
+    op.name = std::move(operationName);
     op.takesArgument = true;
     op.parse = [](const Json& j, LoadContext& ctx) { return detail::ArgCodec<Arg>::Parse(j, ctx); };
     op.invoke = [fn](Component& c, const OperationArg& arg) { (static_cast<C&>(c).*fn)(detail::ArgCodec<Arg>::Get(arg)); };
@@ -209,8 +209,8 @@ ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string name
 
 template <class C>
 template <class Fn>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Check(Fn check) {
-    type_.check = [check](const Component& c) { return std::string(check(static_cast<const C&>(c))); };
+ComponentType::Builder<C>& ComponentType::Builder<C>::Check(Fn rule) {
+    type_.check = [rule](const Component& c) { return std::string(rule(static_cast<const C&>(c))); };
     return *this;
 }
 

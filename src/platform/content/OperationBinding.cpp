@@ -43,7 +43,7 @@ void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& out, Lo
     ctx.Defer([&out, type](LoadContext& c) {
         SceneObject* o = &c.RequireObject(out.targetPath);
         for (const auto& comp : o->Components())
-            if (std::type_index(typeid(*comp)) == type->type) {
+            if (const Component& component = *comp; std::type_index(typeid(component)) == type->type) {
                 out.target = comp.get();
                 return;
             }

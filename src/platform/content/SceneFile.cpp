@@ -195,8 +195,10 @@ private:
         }
         std::vector<std::pair<Component*, std::string>> found;
         for (auto& [object, path] : searched)
-            for (const auto& c : object->Components())
-                if (std::type_index(typeid(*c)) == type.type) found.emplace_back(c.get(), path);
+            for (const auto& c : object->Components()) {
+                const Component& component = *c;
+                if (std::type_index(typeid(component)) == type.type) found.emplace_back(c.get(), path);
+            }
         if (found.empty()) {
             SetFields(scope->AddComponent(type.make()), type, entry, /*isNew=*/true);
         } else if (found.size() == 1) {
