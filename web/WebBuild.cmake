@@ -39,22 +39,9 @@ target_link_libraries(plimble PRIVATE plimble_game
   SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
 
 # Art baked to PNG as on the desktop; the page downloads it with the scenes, sounds and font.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-file(GLOB WEB_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/art/*.svg)
+include(${PROJECT_SOURCE_DIR}/cmake/BakeArt.cmake)
 set(WEB_BAKED_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/baked/art)
-set(WEB_PNGS)
-foreach(svg IN LISTS WEB_SVGS)
-  get_filename_component(name ${svg} NAME_WLE)
-  set(png ${WEB_BAKED_ART_DIR}/${name}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_BAKED_ART_DIR}
-    COMMAND ${RSVG_CONVERT} --output ${png} ${svg}
-    DEPENDS ${svg}
-    COMMENT "Baking ${name}.svg"
-    VERBATIM)
-  list(APPEND WEB_PNGS ${png})
-endforeach()
-add_custom_target(plimble_web_art DEPENDS ${WEB_PNGS})
+plimble_bake_art(plimble_web_art ${PROJECT_SOURCE_DIR}/assets/art ${WEB_BAKED_ART_DIR})
 add_dependencies(plimble plimble_web_art)
 set(PLIMBLE_FONT_FILE /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf CACHE FILEPATH "The UI font")
 
