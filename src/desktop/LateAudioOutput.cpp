@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
+#include "desktop/SdlAudioOutput.h"
 
 namespace plimble {
 
@@ -59,7 +59,7 @@ void LateAudioOutput::Settle() const {
     }
     isSettled_ = true;
     if (!device_) {
-        if (!problem_.empty()) LogLine("[sound] warning: " + problem_ + "; the game plays silently");
+        if (!problem_.empty()) SdlAudioOutput::LogSilence(problem_);
     } else {
         for (const AudioClip& clip : prepared_) device_->Prepare(clip);
         if (isPaused_) device_->SetPaused(true);

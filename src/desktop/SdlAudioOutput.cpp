@@ -47,6 +47,10 @@ struct SdlAudioOutput::Sound {
     }
 };
 
+void SdlAudioOutput::LogSilence(const std::string& problem) {
+    LogLine("[sound] warning: " + problem + "; the game plays silently");
+}
+
 SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes, RenderHook onRender)
     : keptBytes_(keptBytes), onRender_(std::move(onRender)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] bool HasDevice() const { return hasDevice_; }
     // Why there is no device; empty when there is one.
     [[nodiscard]] const std::string& Problem() const { return problem_; }
+    // Logs that the game plays silently, and why (a Problem()).
+    static void LogSilence(const std::string& problem);
     // Bytes of rendered clips kept now.
     [[nodiscard]] std::size_t KeptBytes() const { return soundBytes_; }
 

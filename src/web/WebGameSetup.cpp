@@ -47,8 +47,12 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     services.urls = std::make_unique<DesktopUrlOpener>();
     services.share = std::make_unique<WebShareSheet>([notice = notice_](const std::string& text) { notice->Show(text); });
     auto audio = std::make_unique<SdlAudioOutput>();
-    if (audio->HasDevice()) services.audio = std::move(audio);
-    else services.audio = std::make_unique<SilentAudioOutput>();
+    if (audio->HasDevice()) {
+        services.audio = std::move(audio);
+    } else {
+        SdlAudioOutput::LogSilence(audio->Problem());
+        services.audio = std::make_unique<SilentAudioOutput>();
+    }
     StartAdSdk(world);
     world.GetInput().SetScreenSize(options.width, options.height);
 }
