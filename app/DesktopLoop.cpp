@@ -1,17 +1,17 @@
-#include "DesktopLoop.h"
+#include "app/DesktopLoop.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "GameSetup.h"
-#include "desktop/DesktopInput.h"
-#include "desktop/DesktopWindow.h"
-#include "desktop/LateAudioOutput.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/Screenshot.h"
-#include "desktop/SdlAudioOutput.h"
+#include "runner/GameSetup.h"
+#include "sdl/SdlInput.h"
+#include "sdl/SdlWindow.h"
+#include "sdl/LateAudioOutput.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/Screenshot.h"
+#include "sdl/SdlAudioOutput.h"
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
@@ -23,7 +23,7 @@ DesktopLoop::DesktopLoop(World& world, const Options& options, ScreenNotice& not
 
 int DesktopLoop::Run() {
     std::string error;
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open({"Plimble", options_.width, options_.height, options_.fullscreen}, error);
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open({"Plimble", options_.width, options_.height, options_.fullscreen}, error);
     if (!window) {
         std::fprintf(stderr, "plimble: %s\n", error.c_str());
         return 1;
@@ -48,7 +48,7 @@ int DesktopLoop::Run() {
         LateAudioOutput& audio;
         ~SettledFirst() { audio.WaitUntilSettled(); }
     } settledBeforeTheWindowCloses{audio};
-    DesktopInput input;
+    SdlInput input;
     if (!run_.Start()) return 1;
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();

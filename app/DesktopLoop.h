@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "GameRun.h"
+#include "runner/CommandLine.h"
+#include "runner/GameRun.h"
 
 namespace plimble {
 

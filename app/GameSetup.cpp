@@ -1,16 +1,16 @@
-#include "GameSetup.h"
+#include "runner/GameSetup.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
-#include "SharedSetup.h"
+#include "runner/SharedSetup.h"
 #include "desktop/CurlWebClient.h"
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
-#include "desktop/DesktopUrlOpener.h"
-#include "desktop/ScreenNotice.h"
-#include "desktop/SdlAssetReader.h"
+#include "sdl/SdlUrlOpener.h"
+#include "sdl/ScreenNotice.h"
+#include "sdl/SdlAssetReader.h"
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
@@ -58,7 +58,7 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     services.reachability = std::make_unique<FixedReachability>(!options.offline);
     if (!options.headless) {
         // A headless run records the outside world instead (the engine's logging services).
-        services.urls = std::make_unique<DesktopUrlOpener>();
+        services.urls = std::make_unique<SdlUrlOpener>();
         services.share = std::make_unique<DesktopShareSheet>(
             [notice = notice_](const std::string& text) { notice->Show(text); });
     }

@@ -1,9 +1,9 @@
-#include "HeadlessLoop.h"
+#include "app/HeadlessLoop.h"
 
-#include "GameSetup.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/Screenshot.h"
-#include "desktop/SoftwareTarget.h"
+#include "runner/GameSetup.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/Screenshot.h"
+#include "sdl/SoftwareTarget.h"
 #include "platform/core/World.h"
 
 namespace plimble {

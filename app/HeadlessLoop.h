@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "CommandLine.h"
-#include "GameRun.h"
+#include "runner/CommandLine.h"
+#include "runner/GameRun.h"
 
 namespace plimble {
 

@@ -1,4 +1,4 @@
-#include "MemoryReturn.h"
+#include "app/MemoryReturn.h"
 
 #include <cstdlib>  // says which C library this is (__GLIBC__)
 

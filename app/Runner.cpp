@@ -1,14 +1,14 @@
-#include "Runner.h"
+#include "app/Runner.h"
 
 #include <cstdio>
 
-#include "AssetCheck.h"
-#include "CommandLine.h"
-#include "DesktopLoop.h"
-#include "Game.h"
-#include "GameSetup.h"
-#include "HeadlessLoop.h"
-#include "RunFiles.h"
+#include "runner/AssetCheck.h"
+#include "runner/CommandLine.h"
+#include "app/DesktopLoop.h"
+#include "game/Game.h"
+#include "runner/GameSetup.h"
+#include "app/HeadlessLoop.h"
+#include "runner/RunFiles.h"
 #include "platform/core/World.h"
 
 namespace plimble {

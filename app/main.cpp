@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "MemoryReturn.h"
-#include "Runner.h"
+#include "app/MemoryReturn.h"
+#include "app/Runner.h"
 
 int main(int argc, char** argv) {
     plimble::ReturnLargeBlocksWhenFreed();

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <string>
 
-#include "CommandLine.h"
-#include "Game.h"
-#include "GameSetup.h"
+#include "runner/CommandLine.h"
+#include "game/Game.h"
+#include "runner/GameSetup.h"
 #include "core/GameManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"

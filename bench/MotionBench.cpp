@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "motion/MoveScene.h"
 #include "motion/Parallax.h"
 #include "platform/render/Camera.h"

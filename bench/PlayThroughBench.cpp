@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "GameRun.h"
-#include "InputScript.h"
-#include "InputScriptPlayer.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/SoftwareTarget.h"
+#include "runner/GameRun.h"
+#include "runner/InputScript.h"
+#include "runner/InputScriptPlayer.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/SoftwareTarget.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "GameRun.h"
-#include "InputScript.h"
-#include "InputScriptPlayer.h"
+#include "runner/GameRun.h"
+#include "runner/InputScript.h"
+#include "runner/InputScriptPlayer.h"
 #include "core/GameManager.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/SoftwareTarget.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/SoftwareTarget.h"
 #include "games/BalloonTouch.h"
 #include "games/Drag.h"
 #include "games/Drop.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Game.h"
-#include "GameSetup.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/SoftwareTarget.h"
+#include "runner/CommandLine.h"
+#include "game/Game.h"
+#include "runner/GameSetup.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/SoftwareTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/core/SceneManager.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/World.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Game.h"
+#include "game/Game.h"
 #include "ads/AdInHouse.h"
 #include "ads/PictureName.h"
 #include "core/DataHelper.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "InputScript.h"
-#include "InputScriptPlayer.h"
+#include "runner/InputScript.h"
+#include "runner/InputScriptPlayer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Game.h"
+#include "game/Game.h"
 #include "core/GameManager.h"
 #include "menus/SceneManagerHome.h"
 #include "platform/content/Assets.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "web/PageOptions.h"
-#include "web/WebPaths.h"
+#include "browser/PageOptions.h"
+#include "browser/WebPaths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace plimble;

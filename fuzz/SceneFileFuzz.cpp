@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"

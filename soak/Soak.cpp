@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "CommandLine.h"
-#include "GameRun.h"
-#include "GameSetup.h"
+#include "runner/CommandLine.h"
+#include "runner/GameRun.h"
+#include "runner/GameSetup.h"
 #include "Stage.h"
-#include "StateDump.h"
+#include "runner/StateDump.h"
 #include "core/GameManager.h"
 #include "menus/PressandHold.h"
 #include "platform/core/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ScreenRect.h"
+#include "runner/ScreenRect.h"
 #include "core/SceneLoader.h"
 #include "games/Drag.h"
 #include "games/Drop.h"

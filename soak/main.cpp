@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "Soak.h"
 
 namespace {

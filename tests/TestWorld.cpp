@@ -1,6 +1,6 @@
 #include "TestWorld.h"
 
-#include "Game.h"
+#include "game/Game.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"
 #include "platform/services/Services.h"

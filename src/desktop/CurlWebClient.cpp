@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "desktop/ImageDecoder.h"
+#include "sdl/ImageDecoder.h"
 #include "platform/core/Log.h"
 #include "platform/services/WebRules.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "GameRun.h"
+#include "runner/GameRun.h"
 #include "ads/AdsRig.h"
 #include "core/SceneIndex.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/SoftwareTarget.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/SoftwareTarget.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetCheck.h"
-#include "Game.h"
+#include "runner/AssetCheck.h"
+#include "game/Game.h"
 
 namespace plimble {
 namespace {

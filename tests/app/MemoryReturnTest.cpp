@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "MemoryReturn.h"
+#include "app/MemoryReturn.h"
 
 namespace plimble {
 namespace {

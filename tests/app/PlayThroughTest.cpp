@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "InputScript.h"
-#include "Runner.h"
+#include "runner/InputScript.h"
+#include "app/Runner.h"
 #include "platform/content/Json.h"
 
 namespace plimble {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "RunFiles.h"
-#include "Runner.h"
+#include "runner/CommandLine.h"
+#include "runner/RunFiles.h"
+#include "app/Runner.h"
 #include "platform/content/Json.h"
 
 namespace plimble {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
-#include "Runner.h"
+#include "game/Game.h"
+#include "app/Runner.h"
 #include "TestWorld.h"
 #include "core/DataHelper.h"
 #include "core/GameManager.h"

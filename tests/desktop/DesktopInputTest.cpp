@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "desktop/DesktopInput.h"
+#include "sdl/SdlInput.h"
 #include "platform/input/Input.h"
 
 namespace plimble {
@@ -45,7 +45,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
 }
 
 // A 640 x 360 window whose drawable has twice the pixels (a high-density screen).
-class DesktopInputTest : public ::testing::Test {
+class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override { input_.SetScreen(640, 360, 1280, 720); }
     const std::vector<Touch>& Frame(std::initializer_list<SDL_Event> events) {
@@ -53,7 +53,7 @@ protected:
         input_.ApplyTo(engine_);
         return engine_.Touches();
     }
-    DesktopInput input_;
+    SdlInput input_;
     Input engine_;
 };
 
@@ -63,7 +63,7 @@ void ExpectTouch(const Touch& touch, int id, TouchPhase phase, Vector2 position)
     EXPECT_EQ(touch.position, position);
 }
 
-TEST_F(DesktopInputTest, QuickClickIsSeenDownThenUpThenGone) {
+TEST_F(SdlInputTest, QuickClickIsSeenDownThenUpThenGone) {
     // Down and up between two frames, the mouse having moved in between.
     auto first = Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 60), MouseButton(SDL_MOUSEBUTTONUP, 110, 60)});
     ASSERT_EQ(first.size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(DesktopInputTest, QuickClickIsSeenDownThenUpThenGone) {
     EXPECT_TRUE(Frame({}).empty());
 }
 
-TEST_F(DesktopInputTest, DragMovesThenStaysThenEnds) {
+TEST_F(SdlInputTest, DragMovesThenStaysThenEnds) {
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)});
     auto moved = Frame({MouseMotion(20, 10), MouseMotion(30, 20)});
     ASSERT_EQ(moved.size(), 1u);
@@ -97,7 +97,7 @@ TEST_F(DesktopInputTest, DragMovesThenStaysThenEnds) {
     EXPECT_EQ(engine_.MousePosition(), (Vector2{640, 360}));
 }
 
-TEST_F(DesktopInputTest, SyntheticEventsAreDroppedSoEachPressCountsOnce) {
+TEST_F(SdlInputTest, SyntheticEventsAreDroppedSoEachPressCountsOnce) {
     // A finger on the screen, with the mouse events SDL would make of it, and a mouse click
     // with the touch SDL would make of that.
     auto frame = Frame({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 320, 180, SDL_TOUCH_MOUSEID),
@@ -112,7 +112,7 @@ TEST_F(DesktopInputTest, SyntheticEventsAreDroppedSoEachPressCountsOnce) {
     EXPECT_EQ(lifted[1].phase, TouchPhase::Stationary) << "the mouse is still down";
 }
 
-TEST_F(DesktopInputTest, TouchTakesTheLowestIdNotInUse) {
+TEST_F(SdlInputTest, TouchTakesTheLowestIdNotInUse) {
     Frame({Finger(SDL_FINGERDOWN, 10, 0.1f, 0.1f), Finger(SDL_FINGERDOWN, 11, 0.2f, 0.2f)});
     // The first lifts, and a third goes down before the frame that lists the first as ended,
     // where its id is still in use.
@@ -129,7 +129,7 @@ TEST_F(DesktopInputTest, TouchTakesTheLowestIdNotInUse) {
     EXPECT_EQ(next[2].phase, TouchPhase::Began);
 }
 
-TEST_F(DesktopInputTest, LosingTheFocusCancelsEveryTouch) {
+TEST_F(SdlInputTest, LosingTheFocusCancelsEveryTouch) {
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f)});
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;

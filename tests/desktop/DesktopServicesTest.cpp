@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "GameSetup.h"
+#include "runner/GameSetup.h"
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
-#include "desktop/DesktopUrlOpener.h"
+#include "sdl/SdlUrlOpener.h"
 #include "platform/core/World.h"
 
 namespace plimble {
@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DesktopUrlOpener, HandsOnlyWebAndMailAddressesToTheSystem) {
+TEST(SdlUrlOpener, HandsOnlyWebAndMailAddressesToTheSystem) {
     std::vector<std::string> handedOn;
-    DesktopUrlOpener opener([&](const char* address) {
+    SdlUrlOpener opener([&](const char* address) {
         handedOn.emplace_back(address);
         return 0;
     });
@@ -62,8 +62,8 @@ TEST(DesktopUrlOpener, HandsOnlyWebAndMailAddressesToTheSystem) {
     }
 }
 
-TEST(DesktopUrlOpener, FailingSystemCallIsAnError) {
-    DesktopUrlOpener opener([](const char*) { return SDL_SetError("no browser is installed"); });
+TEST(SdlUrlOpener, FailingSystemCallIsAnError) {
+    SdlUrlOpener opener([](const char*) { return SDL_SetError("no browser is installed"); });
     OpenResult result = opener.Open("https://plimble.example/apps");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "the desktop cannot open https://plimble.example/apps: no browser is installed");

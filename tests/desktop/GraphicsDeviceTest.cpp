@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/GraphicsDevice.h"
+#include "sdl/GraphicsDevice.h"
 
 namespace plimble {
 namespace {

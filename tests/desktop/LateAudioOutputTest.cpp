@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "desktop/LateAudioOutput.h"
+#include "sdl/LateAudioOutput.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/World.h"
 

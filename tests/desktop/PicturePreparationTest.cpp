@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "desktop/SoftwareTarget.h"
-#include "desktop/TextureCache.h"
+#include "sdl/SoftwareTarget.h"
+#include "sdl/TextureCache.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 

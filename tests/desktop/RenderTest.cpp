@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Runner.h"
+#include "app/Runner.h"
 #include "TestWorld.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/ScreenNotice.h"
-#include "desktop/SoftwareTarget.h"
+#include "sdl/SceneRenderer.h"
+#include "sdl/ScreenNotice.h"
+#include "sdl/SoftwareTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerEventSystem.h"

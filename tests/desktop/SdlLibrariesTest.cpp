@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/SdlAssetReader.h"
+#include "sdl/SdlAssetReader.h"
 
 extern char** environ;
 

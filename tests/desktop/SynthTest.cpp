@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "desktop/SdlAudioOutput.h"
-#include "desktop/Synthesizer.h"
+#include "sdl/SdlAudioOutput.h"
+#include "sdl/Synthesizer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/Assets.h"
 #include "platform/services/AssetReader.h"

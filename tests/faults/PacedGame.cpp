@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Game.h"
-#include "GameRun.h"
-#include "GameSetup.h"
+#include "game/Game.h"
+#include "runner/GameRun.h"
+#include "runner/GameSetup.h"
 #include "platform/core/World.h"
 #include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "runner/CommandLine.h"
 
 namespace plimble {
 

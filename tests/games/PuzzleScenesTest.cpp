@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Runner.h"
+#include "app/Runner.h"
 #include "platform/content/Json.h"
 
 namespace plimble {

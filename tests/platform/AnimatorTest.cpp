@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -17,7 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
-#include "StateDump.h"
+#include "runner/StateDump.h"
 #include "testing/MemoryAssetReader.h"
 #include "platform/services/Services.h"
 

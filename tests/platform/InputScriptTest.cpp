@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "InputScript.h"
-#include "InputScriptPlayer.h"
+#include "runner/InputScript.h"
+#include "runner/InputScriptPlayer.h"
 
 namespace plimble {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/SceneManager.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/content/Assets.h"
 #include "platform/content/OperationBinding.h"
 #include "platform/content/SceneFile.h"
 #include "platform/physics/Collider2D.h"
-#include "StateDump.h"
+#include "runner/StateDump.h"
 #include "platform/services/Services.h"
 #include "testing/MemoryAssetReader.h"
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/content/Assets.h"
-#include "StateDump.h"
+#include "runner/StateDump.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

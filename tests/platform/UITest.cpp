@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "game/Game.h"
 #include "TestWorld.h"
 #include "motion/MoveObject.h"
 #include "platform/input/Input.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Game.h"
-#include "GameSetup.h"
+#include "runner/CommandLine.h"
+#include "game/Game.h"
+#include "runner/GameSetup.h"
 #include "Invariants.h"
 #include "Soak.h"
 #include "TouchScreen.h"

@@ -1,0 +1,53 @@
+// The page's address stands for the command line in the browser. Anyone can send a parent a
+// link, so an address may set only what a page needs, never a file or folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browser/PageOptions.h"
+#include "browser/WebPaths.h"
+
+namespace plimble {
+namespace {
+
+struct PageCase {
+    const char* query;
+    const char* scene;
+    uint32_t seed;
+    bool offline;
+    const char* settingsFile;
+};
+
+TEST(PageOptions, TheAddressGivesTheOptionsAPageTakes) {
+    const PageCase cases[] = {
+        {"", "", 0, false, ""},
+        {"?scene=RhymesTwinkle&seed=3", "RhymesTwinkle", 3, false, ""},
+        {"scene=RhymesTwinkle&&offline", "RhymesTwinkle", 0, true, ""},
+        {"?scene=Rhymes%54winkle", "RhymesTwinkle", 0, false, ""},
+        // The page fetched the named settings into its own file; the address's value is never a path.
+        {"?settings=https%3A%2F%2Fexample.org%2Fs.json", "", 0, false, kWebPageSettingsFile},
+        {"?settings=/etc/passwd", "", 0, false, kWebPageSettingsFile},
+        // Options a page has no use for are ignored, and so is a value of a flag.
+        {"?data-dir=/tmp/x&log=/tmp/y&headless&offline=1&scene=MainScene", "MainScene", 0, false, ""},
+        // A malformed value or a repeated option drops the whole address rather than half of it.
+        {"?scene=MainScene&seed=many", "", 0, false, ""},
+        {"?seed=1&seed=2", "", 0, false, ""},
+        // A broken escape stays as it is.
+        {"?scene=A%4", "A%4", 0, false, ""},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.query);
+        const Options options = OptionsFromQuery(c.query);
+        EXPECT_EQ(options.scene, c.scene);
+        EXPECT_EQ(options.seed, c.seed);
+        EXPECT_EQ(options.offline, c.offline);
+        EXPECT_EQ(options.settingsFile, c.settingsFile);
+        EXPECT_FALSE(options.headless);
+        EXPECT_TRUE(options.dataDir.empty());
+        EXPECT_TRUE(options.logFile.empty());
+    }
+}
+
+}  // namespace
+}  // namespace plimble
