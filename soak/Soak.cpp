@@ -8,7 +8,7 @@
 #include "runner/GameRun.h"
 #include "runner/GameSetup.h"
 #include "Stage.h"
-#include "runner/StateDump.h"
+#include "platform/inspect/StateDump.h"
 #include "core/GameManager.h"
 #include "menus/PressandHold.h"
 #include "platform/core/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/ScreenRect.h"
+#include "platform/inspect/ScreenRect.h"
 #include "core/SceneLoader.h"
 #include "games/Drag.h"
 #include "games/Drop.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/ScreenRect.h"
+#include "platform/inspect/ScreenRect.h"
 #include "Stage.h"
 #include "core/SceneIndex.h"
 #include "core/SceneLoader.h"

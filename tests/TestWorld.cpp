@@ -1,6 +1,5 @@
 #include "TestWorld.h"
 
-#include "game/Game.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"
 #include "platform/services/Services.h"
@@ -8,7 +7,7 @@
 namespace plimble::testing {
 
 TestWorld::TestWorld(std::string assetsDir, unsigned seed) : world_(seed) {
-    game::RegisterAllComponents();
+    RegisterTestComponents();
     world_.GetLog().SetSink(nullptr);
     world_.GetServices().assets = std::make_shared<Assets>(std::move(assetsDir), std::make_shared<FileAssetReader>());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh engine for one test: a World with the engine and game component types registered,
+// A fresh engine for one test: a World with the test program's component types registered,
 // an assets folder of the test's choosing and a clock stepped by hand.
 
 #include <string>
@@ -7,6 +7,10 @@
 #include "platform/core/World.h"
 
 namespace plimble::testing {
+
+// The component types a test program knows, registered once: the engine's alone in the
+// engine's tests, the engine's and the game's in the others. Each program defines it.
+void RegisterTestComponents();
 
 class TestWorld {
 public:

@@ -1,6 +1,7 @@
-# The web build (Emscripten, the "web" preset): the same engine, game and content, with the
-# browser's front end in src/web/ and the plain-SDL parts of the desktop's. SDL and its
-# companions are the ones tools/web-deps.sh builds from Debian's sources into build/web-deps.
+# The web build (Emscripten, the "web" preset): the same engine, game, runner and SDL front
+# end as the desktop's, linked by target, with the browser's own front end (src/browser) in
+# place of the desktop's. SDL and its companions are the ones tools/web-deps.sh builds from
+# Debian's sources into build/web-deps.
 # The standard library's missing parts (web/include) for the engine and everything above it.
 target_include_directories(plimble_platform BEFORE PUBLIC ${PROJECT_SOURCE_DIR}/web/include)
 target_compile_options(plimble_platform PUBLIC -Wno-deprecated-experimental-coroutine)
@@ -16,34 +17,25 @@ endforeach()
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
-
-# The desktop's front end less what the browser replaces: libcurl, the opening of SDL at run
-# time (it is linked here) and the desktop's data folder.
-file(GLOB WEB_DESKTOP_SOURCES CONFIGURE_DEPENDS src/desktop/*.cpp)
-list(REMOVE_ITEM WEB_DESKTOP_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/desktop/CurlWebClient.cpp
-  ${PROJECT_SOURCE_DIR}/src/desktop/SdlLibraries.cpp
-  ${PROJECT_SOURCE_DIR}/src/desktop/DesktopDataFolder.cpp)
-# The runner's parts that both front ends share; the browser has its own set-up and loop.
-set(WEB_APP_SOURCES
-  app/CommandLine.cpp app/GameRun.cpp app/InputScript.cpp app/InputScriptPlayer.cpp
-  app/RunFiles.cpp app/ScreenRect.cpp app/SharedSetup.cpp app/StateDump.cpp)
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
-
-add_executable(plimble ${WEB_SOURCES} ${WEB_APP_SOURCES} ${WEB_DESKTOP_SOURCES})
-# Kept out of unity batches, as in the desktop build: it defines file-local names that other
-# files of the front end define too.
-set_source_files_properties(src/desktop/ImageDecoder.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-target_include_directories(plimble PRIVATE app)
-target_link_libraries(plimble PRIVATE plimble_game
+# The browser links SDL itself: there is nothing to open at run time.
+target_link_libraries(plimble_sdl PUBLIC
   SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+
+plimble_layer(plimble_browser src/browser)
+target_link_libraries(plimble_browser PUBLIC plimble_runner plimble_sdl)
+# The program's entry is the browser's main; the library holds the rest.
+get_filename_component(BROWSER_MAIN ${PROJECT_SOURCE_DIR}/src/browser/WebMain.cpp ABSOLUTE)
+get_target_property(BROWSER_SOURCES plimble_browser SOURCES)
+list(REMOVE_ITEM BROWSER_SOURCES ${BROWSER_MAIN})
+set_property(TARGET plimble_browser PROPERTY SOURCES ${BROWSER_SOURCES})
+add_executable(plimble ${BROWSER_MAIN})
+target_link_libraries(plimble PRIVATE plimble_browser)
 
 # Art baked to PNG as on the desktop; the page downloads it with the scenes, sounds and font.
 include(${PROJECT_SOURCE_DIR}/cmake/BakeArt.cmake)
 set(WEB_BAKED_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/baked/art)
 plimble_bake_art(plimble_web_art ${PROJECT_SOURCE_DIR}/assets/art ${WEB_BAKED_ART_DIR})
 add_dependencies(plimble plimble_web_art)
-set(PLIMBLE_FONT_FILE /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf CACHE FILEPATH "The UI font")
 
 target_link_options(plimble PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
@@ -51,7 +43,7 @@ target_link_options(plimble PRIVATE
   -sPTHREAD_POOL_SIZE=6
   -sEXPORTED_RUNTIME_METHODS=FS
   -sFETCH=1
-  # Emscripten's page helpers that SDL's sound and src/web call (named in a file: their names
+  # Emscripten's page helpers that SDL's sound and src/browser call (named in a file: their names
   # start with "$").
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page-helpers.json
   -lidbfs.js

@@ -1,4 +1,4 @@
-// Runs inside the game's module before main(). The data folder (/data, src/web/WebPaths.h)
+// Runs inside the game's module before main(). The data folder (/data, src/browser/WebPaths.h)
 // lives in the browser's IndexedDB: it is read in before the game starts, and written back
 // each time the game replaces a file in it (a save renames its finished temporary file over
 // the old one), so a reload or a restart of the browser finds what was saved.

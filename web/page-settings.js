@@ -1,7 +1,7 @@
 // Runs inside the game's module before main(), on the page only. "?settings=ADDRESS" gives
 // settings that override assets/settings.json key by key, as --settings does on the desktop
 // (tests point the game's web requests at their own servers so): the page fetches the file
-// before the game starts and leaves it where src/web/WebPaths.h says.
+// before the game starts and leaves it where src/browser/WebPaths.h says.
 if (typeof window === 'object') {
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {

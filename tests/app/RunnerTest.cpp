@@ -226,7 +226,7 @@ TEST_F(Runner, ATapOnAButtonThatIsNotDrawnPressesNothing) {
     // On 320 x 200 pixels the hidden button fills the left third, the drawn one the right third.
     Write("taps.txt", "1.0 tap 53 100\n1.5 tap 267 100\n");
     auto [code, err] = Run({"--headless", "--seconds", "2", "--size", "320x200", "--scene-file",
-                            PLIMBLE_TEST_FIXTURES "/assets/scenes/draw_hidden_buttons.json", "--input", Path("taps.txt"),
+                            PLIMBLE_TEST_FIXTURES "/assets/scenes/draw_hidden_buttons_movers.json", "--input", Path("taps.txt"),
                             "--data-dir", Path("data"), "--log", Path("log.txt"), "--dump-state", "2:" + Path("state.json")});
     ASSERT_EQ(code, 0) << err;
     const auto isMoving = [](const Json& dump, const std::string& path) {

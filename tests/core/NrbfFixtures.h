@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "testing/FileBytes.h"
 
 namespace plimble::testing {
 
@@ -29,8 +30,6 @@ struct NrbfFixture {
 // Every file named in fixtures.json, in its order.
 const std::vector<NrbfFixture>& NrbfFixtures();
 const NrbfFixture& NrbfFixtureNamed(const std::string& file);
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A scratch folder that removes itself.
 class ScratchFolder {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -17,7 +16,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
-#include "runner/StateDump.h"
+#include "platform/inspect/StateDump.h"
 #include "testing/MemoryAssetReader.h"
 #include "platform/services/Services.h"
 
@@ -61,7 +60,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            game::RegisterAllComponents();
+            testing::RegisterTestComponents();
             ComponentRegistry::Global().Add<AnimEventProbe>("AnimEventProbe");
             ComponentRegistry::Global().Add<AnimParameterProbe>("AnimParameterProbe");
             return true;

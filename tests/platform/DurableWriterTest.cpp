@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/NrbfFixtures.h"
 #include "platform/services/DurableWriter.h"
+#include "testing/FileBytes.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/SceneManager.h"
@@ -52,7 +51,7 @@ class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            game::RegisterAllComponents();
+            testing::RegisterTestComponents();
             ComponentRegistry::Global().Add<LifecycleProbe>("LifecycleProbe");
             return true;
         }();

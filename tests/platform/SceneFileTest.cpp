@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/content/Assets.h"
 #include "platform/content/OperationBinding.h"
 #include "platform/content/SceneFile.h"
 #include "platform/physics/Collider2D.h"
-#include "runner/StateDump.h"
+#include "platform/inspect/StateDump.h"
 #include "platform/services/Services.h"
 #include "testing/MemoryAssetReader.h"
 
@@ -83,7 +82,7 @@ class SceneFile : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            game::RegisterAllComponents();
+            testing::RegisterTestComponents();
             ComponentRegistry::Global().Add<Gadget>("Gadget");
             return true;
         }();
@@ -209,8 +208,8 @@ TEST_F(SceneFile, ErrorsNameTheFileTheObjectAndTheField) {
          "test.json: object \"A\": Gadget.prefab: no template \"missing_prefab\""},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "actions": [ { "target": "A", "component": "Gadget", "operation": "Fly" } ] } ] } ] })",
          "test.json: object \"A\": Gadget.actions: Gadget has no bindable operation \"Fly\""},
-        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "actions": [ { "instance": "MoveObject", "operation": "StartAgain" } ] } ] } ] })",
-         "test.json: object \"A\": Gadget.actions: MoveObject keeps no live instance to bind to; name an object with \"target\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "actions": [ { "instance": "SoundSource", "operation": "Play" } ] } ] } ] })",
+         "test.json: object \"A\": Gadget.actions: SoundSource keeps no live instance to bind to; name an object with \"target\""},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget", "needed": 1, "hits": 2 } ] } ] })",
          "test.json: object \"A\": Gadget.hits: this field is not set from a file"},
         {R"({ "objects": [ { "name": "A" }, { "name": "A" }, { "name": "B", "components": [ { "type": "Gadget", "needed": 1, "target": "A" } ] } ] })",

@@ -6,7 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/input/Input.h"
-#include "runner/ScreenRect.h"
+#include "platform/inspect/ScreenRect.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"

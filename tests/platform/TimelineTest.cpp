@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "TestWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/content/Assets.h"
-#include "runner/StateDump.h"
+#include "platform/inspect/StateDump.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -27,7 +26,7 @@ public:
 
 TEST(TimelinePlayer, ReplaysFromTheStartEachTimeItIsEnabled) {
     static bool registered = [] {
-        game::RegisterAllComponents();
+        testing::RegisterTestComponents();
         ComponentRegistry::Global().Add<TimelineEventProbe>("TimelineEventProbe");
         return true;
     }();

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "TestWorld.h"
-#include "motion/MoveObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerEventSystem.h"
 #include "platform/core/SceneManager.h"
@@ -42,7 +40,7 @@ class UI : public ::testing::Test {
 protected:
     void SetUp() override {
         static bool registered = [] {
-            game::RegisterAllComponents();
+            testing::RegisterTestComponents();
             ComponentRegistry::Global().Add<UITally>("UITally");
             return true;
         }();
@@ -231,8 +229,8 @@ TEST_F(UI, ButtonTapCallsItsBoundOperationsWhileInteractable) {
 
 TEST_F(UI, AButtonThatIsNotDrawnIsNotPressed) {
     t->Scenes().LoadFileNow(PLIMBLE_TEST_FIXTURES "/assets/scenes/draw_hidden_buttons.json");
-    MoveObject* mover = t->Find("Mover")->GetComponent<MoveObject>();
-    MoveObject* control = t->Find("Control")->GetComponent<MoveObject>();
+    auto* mover = t->Find("Mover")->GetComponent<UITally>();
+    auto* control = t->Find("Control")->GetComponent<UITally>();
     ASSERT_TRUE(mover && control);
     const float width = static_cast<float>(t->GetInput().ScreenWidth());
     const float middle = static_cast<float>(t->GetInput().ScreenHeight()) / 2;
@@ -240,20 +238,18 @@ TEST_F(UI, AButtonThatIsNotDrawnIsNotPressed) {
 
     for (const Vector2 hidden : {underInnerCanvas, rectOff}) {
         Tap(hidden);
-        EXPECT_FALSE(mover->isMoving) << "at " << hidden.x;
-        mover->isMoving = false;
+        EXPECT_EQ(mover->count, 0) << "at " << hidden.x;
     }
     Tap(shown);
-    EXPECT_TRUE(control->isMoving);
+    EXPECT_EQ(control->count, 1);
 
     // Drawn again, each is pressed.
     t->Find("Outer/Inner")->GetComponent<Canvas>()->SetEnabled(true);
     Tap(underInnerCanvas);
-    EXPECT_TRUE(mover->isMoving);
-    mover->isMoving = false;
+    EXPECT_EQ(mover->count, 1);
     t->Find("Outer/RectOff")->GetComponent<UIRect>()->SetEnabled(true);
     Tap(rectOff);
-    EXPECT_TRUE(mover->isMoving);
+    EXPECT_EQ(mover->count, 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "runner/ScreenRect.h"
+#include "platform/inspect/ScreenRect.h"
 
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"

@@ -1,7 +1,7 @@
-#include "runner/StateDump.h"
+#include "platform/inspect/StateDump.h"
 
 #include "platform/core/SceneManager.h"
-#include "runner/ScreenRect.h"
+#include "platform/inspect/ScreenRect.h"
 #include "platform/core/World.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/Statics.h"
