@@ -34,7 +34,6 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    [[nodiscard]] SDL_Window* Window() const { return window_; }
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
     // In the window's points, as mouse positions are given.
     [[nodiscard]] PixelSize WindowSize() const;
