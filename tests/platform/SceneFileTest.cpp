@@ -292,15 +292,18 @@ TEST_F(SceneFile, AnInstancesComponentEntrySetsFieldsOnTheTemplatesComponentOfTh
 }
 
 // "on" picks one object of the template where two carry the type, as a menu tile's frame and
-// picture both draw a sprite.
+// picture both draw a sprite; "" picks the root, as a puzzle shadow's glow over its silhouette.
 TEST_F(SceneFile, AnInstancesEntryOnAnObjectOfTheTemplateSetsThatOne) {
     const std::map<std::string, std::string> templates = {
         {"framed", R"({ "objects": [ { "name": "Frame", "components": [ { "type": "Gadget", "needed": 1, "title": "frame" } ],
             "children": [ { "name": "Picture", "components": [ { "type": "Gadget", "needed": 1, "title": "blank" } ] } ] } ] })"}};
     auto built = BuildWith(templates, R"({ "objects": [
-        { "template": "framed", "name": "Cow", "components": [ { "type": "Gadget", "on": "Picture", "title": "cow" } ] } ] })");
+        { "template": "framed", "name": "Cow", "components": [ { "type": "Gadget", "on": "Picture", "title": "cow" } ] },
+        { "template": "framed", "name": "Hen", "components": [ { "type": "Gadget", "on": "", "title": "gold" } ] } ] })");
     EXPECT_EQ(built[0]->GetComponent<Gadget>()->title, "frame");
     EXPECT_EQ(built[0]->FindChild("Picture")->GetComponent<Gadget>()->title, "cow");
+    EXPECT_EQ(built[1]->GetComponent<Gadget>()->title, "gold");
+    EXPECT_EQ(built[1]->FindChild("Picture")->GetComponent<Gadget>()->title, "blank");
 }
 
 TEST_F(SceneFile, TemplateErrorsAreOneLineAndNameTheirCause) {

@@ -27,8 +27,8 @@
 //
 // When the template has no component of the type, the entry adds one to the instance's root,
 // as it would to any object; "add": true adds one even when the template has one. "on" names
-// one object of the template by its path below the root, and the entry then sets, or adds,
-// the component there. A template with two or more components of the type and no "on" is an
+// one object of the template by its path below the root ("" is the root itself), and the
+// entry then sets, or adds, the component there. A template with two or more components of the type and no "on" is an
 // error naming two of their objects, since which one to set would be a guess. The instance's
 // "children" are added to the template's.
 //
