@@ -27,7 +27,7 @@ void AdInHouseCanvas::OnStart() {
 void AdInHouseCanvas::InHouseCanvasClose() {
     GameManager* game = GameManager::instance.Get();
     if (!game) return;
-    if (game->closeSound) game->closeSound->Play();
+    GameManager::PlayCloseSound();
     if (game->inhouseAds) game->inhouseAds->InHouseCanvasClose();
 }
 

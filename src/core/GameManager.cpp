@@ -86,7 +86,7 @@ void GameManager::OnStart() {
     // To the console, not the game log: the folder differs between runs that are otherwise
     // the same (every test run has its own), and the game log must not.
     LogConsole("data folder: " + GetWorld().GetServices().dataFolder->Path());
-    disableClickOnScreen = false;
+    BlockTaps(false);
     gameOpenSound = Object().GetComponent<SoundSource>();
     admob = Object().GetComponent<AdmobIntegration>();
 }
@@ -149,6 +149,16 @@ void GameManager::HideBanner() {
 
 void GameManager::ShowInterstitial() {
     if (AdmobIntegration* ads = Admob()) ads->Showinterstitial();
+}
+
+void GameManager::BlockTaps(bool blocked) {
+    if (instance) instance->disableClickOnScreen = blocked;
+}
+
+bool GameManager::TapsBlocked() { return instance && instance->disableClickOnScreen; }
+
+void GameManager::PlayCloseSound() {
+    if (instance && instance->closeSound) instance->closeSound->Play();
 }
 
 void GameManager::SaveGameData() { DataHelper::Save(*gameData); }

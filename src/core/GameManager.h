@@ -48,8 +48,6 @@ public:
     std::shared_ptr<const Template> sparkStarPrefabBig;
     std::shared_ptr<const Template> sparkLightParticle;
     std::shared_ptr<const Template> sparkLightParticleBig;
-    // The app's one modal switch: while true, tap responders ignore taps.
-    bool disableClickOnScreen = false;
     // The sound source on the controller's own object, played with a notification.
     Ref<SoundSource> gameOpenSound;
     // The button sound that controls, dialogs and popups across the game play.
@@ -78,6 +76,16 @@ public:
     // Shows `message` on the scene's notification panel for a few seconds.
     void ShowMessage(std::string message);
 
+    // The app's one modal switch. Whatever covers the screen (a dialog, popup, panel or the
+    // loading overlay) blocks taps while it is up, and every control that must not act under
+    // it asks TapsBlocked() first. The switch belongs to the controller: without one (a bare
+    // test scene) nothing covers the screen, so taps are never blocked and BlockTaps does
+    // nothing.
+    static void BlockTaps(bool blocked);
+    [[nodiscard]] static bool TapsBlocked();
+    // The button sound of controls, dialogs and popups; silent without a controller or sound.
+    static void PlayCloseSound();
+
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -90,6 +98,8 @@ private:
     AdmobIntegration* Admob();
 
     Ref<AdmobIntegration> admob;
+    // Read through BlockTaps and TapsBlocked only; shown in dumps under this name.
+    bool disableClickOnScreen = false;
 
     std::optional<SceneIndex> changingTo_;  // from LoadLevel until a new scene is active
     Subscription sceneChanged_;

@@ -67,7 +67,7 @@ void SceneManagerHome::OnStart() {
         LogError("SceneManagerHome needs the GameManager of the home screen for the record", &Object());
         return;
     }
-    SetClicksDisabled(false);
+    GameManager::BlockTaps(false);
     const bool isRateUsShown = IsRateUsDue();
     if (isRateUsShown) ShowRateUsCanvas();
     CountLaunch();
@@ -94,7 +94,7 @@ void SceneManagerHome::DestroyOnHomeScreen() {
 // The home screen is left with a dialog, the more-apps canvas or the settings panel open:
 // the next scene must not start with its taps blocked.
 void SceneManagerHome::OnDestroy() {
-    if (isInstance_) SetClicksDisabled(false);
+    if (isInstance_) GameManager::BlockTaps(false);
 }
 
 bool SceneManagerHome::IsRateUsDue() {
@@ -134,8 +134,8 @@ void SceneManagerHome::ShareText() {
 
 void SceneManagerHome::ShowMoreAppsCanvas(bool status) {
     if (moreAppsCanvas) moreAppsCanvas->SetActive(status);
-    PlayCloseSound();
-    SetClicksDisabled(status);
+    GameManager::PlayCloseSound();
+    GameManager::BlockTaps(status);
 }
 
 void SceneManagerHome::MoreAppsButtonClick() { OpenOrFallBack(MOREAPPS, links_.publisherSearchWeb); }
@@ -159,7 +159,7 @@ void SceneManagerHome::TogglePanel(SceneObject* panel) {
     if (panel) panel->SetActive(!panel->ActiveSelf());
 }
 
-void SceneManagerHome::ShowSetting(bool status) { SetClicksDisabled(status); }
+void SceneManagerHome::ShowSetting(bool status) { GameManager::BlockTaps(status); }
 
 void SceneManagerHome::ShowRateButton() {
     if (!GameManager::instance || !rateButton) return;
@@ -175,11 +175,11 @@ void SceneManagerHome::ShowRateUsCanvas() {
     SceneObject& dialog = Instantiate(*rateUsPrefab);
     rateUs = &dialog;
     if (auto* canvas = dialog.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
-    SetClicksDisabled(true);
+    GameManager::BlockTaps(true);
 }
 
 void SceneManagerHome::HideRateUsCanvas() {
-    SetClicksDisabled(false);
+    GameManager::BlockTaps(false);
     if (rateUs) GetWorld().Destroy(*rateUs);
     rateUs = {};
 }
@@ -219,14 +219,6 @@ void SceneManagerHome::OpenOrFallBack(const std::string& address, const std::str
         LogLine(result.error);
         Open(fallback);
     }
-}
-
-void SceneManagerHome::PlayCloseSound() {
-    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
-}
-
-void SceneManagerHome::SetClicksDisabled(bool disabled) {
-    if (GameManager::instance) GameManager::instance->disableClickOnScreen = disabled;
 }
 
 }  // namespace plimble

@@ -123,9 +123,9 @@ TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
     EXPECT_TRUE(controller.Object().Survives());
 
-    controller.disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
     t.Frame();
-    EXPECT_FALSE(controller.disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
     EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the data folder is shown before the first frame";
     // The controller's own sound, not the close sound on its child.
     EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
@@ -175,7 +175,7 @@ TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
     ASSERT_TRUE(settings && !settings->onPress.empty());
     for (const OperationBinding& binding : settings->onPress) EXPECT_TRUE(binding.Invoke());
     EXPECT_TRUE(t->Find("Settings")->ActiveSelf());
-    EXPECT_TRUE(first.disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
 }
 
 TEST_F(GameManagerTest, WithoutAnAdComponentTheAdStepsAreSkipped) {

@@ -107,7 +107,7 @@ TEST_F(TouchMenuTest, ATileAnswersWhateverCoversTheScreenAButtonOnlyWhenNothingD
         SCOPED_TRACE(c.name);
         SetUp();
         SceneObject& control = c.isTile ? Control<TouchMenu>(c.scene) : Control<TouchButton>(c.scene);
-        GameManager::instance->disableClickOnScreen = c.dialogUp;
+        GameManager::BlockTaps(c.dialogUp);
         MenuScroll::enableButtonTouch = !c.rowMoving;
         Tap(control);
         EXPECT_EQ(GameManager::level, c.opens ? c.scene : SceneIndex::MainScene);
