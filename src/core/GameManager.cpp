@@ -112,8 +112,7 @@ void GameManager::LoadLevel(SceneIndex levelId) {
     if (IsChangeUnderWay("LoadLevel(" + NameOf(levelId) + ")")) return;
     HideBanner();
     level = levelId;
-    const int target = static_cast<int>(levelId);
-    if (target < static_cast<int>(SceneIndex::MenuPuzzles) || target > static_cast<int>(SceneIndex::RhymesYankee))
+    if (IsInterstitialOnTheWayTo(levelId))
         if (AdmobIntegration* ads = Admob()) ads->RequestInterstitial();
     if (!sceneLoaderPrefab) {
         LogError("GameManager has no sceneLoaderPrefab, so it cannot change scene: set one in the scene file",

@@ -59,11 +59,11 @@ public:
     // The loading overlay; carries a SceneLoader.
     std::shared_ptr<const Template> sceneLoaderPrefab;
 
-    // Hides the banner, records the target in `level`, requests an interstitial on the way to
-    // the home screen, the rhymes menu and every puzzle, and drops the loading overlay into the
-    // outgoing scene; the scene changes when the overlay's load finishes. From this call until
-    // a new scene is active, a further LoadLevel or Exit is ignored with a log line (two
-    // fingers on two buttons in one frame change scene once).
+    // Hides the banner, records the target in `level`, requests an interstitial if one is on
+    // the way (IsInterstitialOnTheWayTo), and drops the loading overlay into the outgoing
+    // scene; the scene changes when the overlay's load finishes. From this call until a new
+    // scene is active, a further LoadLevel or Exit is ignored with a log line (two fingers on
+    // two buttons in one frame change scene once).
     void LoadLevel(SceneIndex levelId);
     // Back to the home screen from anywhere; on the home screen, saves the record and quits.
     void Exit();

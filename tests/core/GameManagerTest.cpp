@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game.h"
@@ -106,6 +107,10 @@ TEST_F(GameManagerTest, SceneIndexNamesTheCatalogueScenesByBuildNumber) {
     const auto& catalogue = t->Scenes().Catalogue();
     ASSERT_EQ(catalogue.size(), 21u);
     for (const auto& [name, value] : EnumNames<SceneIndex>::values) {
+        // A scene's kind follows its name, so a scene added out of its kind's range shows here.
+        const std::string_view sceneName = name;
+        EXPECT_EQ(IsRhyme(value), sceneName.starts_with("Rhymes")) << name;
+        EXPECT_EQ(IsPuzzle(value), sceneName.starts_with("Puzzles")) << name;
         if (value == SceneIndex::Z_NoScene) continue;
         EXPECT_EQ(catalogue.at(static_cast<size_t>(value)), name);
     }
