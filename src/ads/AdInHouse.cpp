@@ -7,7 +7,7 @@
 #include "ads/LoadImage.h"
 #include "ads/PictureName.h"
 #include "core/GameManager.h"
-#include "menus/OutwardLinks.h"
+#include "core/OutwardLinks.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"

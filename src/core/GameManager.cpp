@@ -1,7 +1,5 @@
 #include "core/GameManager.h"
 
-#include "ads/AdInHouse.h"
-#include "ads/AdmobIntegration.h"
 #include "core/DataHelper.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Instantiate.h"
@@ -88,11 +86,11 @@ void GameManager::OnStart() {
     LogConsole("data folder: " + GetWorld().GetServices().dataFolder->Path());
     BlockTaps(false);
     gameOpenSound = Object().GetComponent<SoundSource>();
-    admob = Object().GetComponent<AdmobIntegration>();
+    admob = Object().GetComponent<AdNetwork>();
 }
 
-AdmobIntegration* GameManager::Admob() {
-    if (!admob) admob = Object().GetComponent<AdmobIntegration>();
+AdNetwork* GameManager::Admob() {
+    if (!admob) admob = Object().GetComponent<AdNetwork>();
     return admob.Get();
 }
 
@@ -113,7 +111,7 @@ void GameManager::LoadLevel(SceneIndex levelId) {
     HideBanner();
     level = levelId;
     if (IsInterstitialOnTheWayTo(levelId))
-        if (AdmobIntegration* ads = Admob()) ads->RequestInterstitial();
+        if (AdNetwork* ads = Admob()) ads->RequestInterstitial();
     if (!sceneLoaderPrefab) {
         LogError("GameManager has no sceneLoaderPrefab, so it cannot change scene: set one in the scene file",
                  &Object());
@@ -139,15 +137,15 @@ void GameManager::Exit() {
 }
 
 void GameManager::ShowBanner() {
-    if (AdmobIntegration* ads = Admob()) ads->ShowBanner();
+    if (AdNetwork* ads = Admob()) ads->ShowBanner();
 }
 
 void GameManager::HideBanner() {
-    if (AdmobIntegration* ads = Admob()) ads->HideBanner();
+    if (AdNetwork* ads = Admob()) ads->HideBanner();
 }
 
 void GameManager::ShowInterstitial() {
-    if (AdmobIntegration* ads = Admob()) ads->Showinterstitial();
+    if (AdNetwork* ads = Admob()) ads->Showinterstitial();
 }
 
 void GameManager::BlockTaps(bool blocked) {

@@ -4,15 +4,17 @@
 // through the loading overlay, goes back home or quits, and holds the templates and sounds
 // that components all over the game share. Others reach it through `instance`.
 //
-// The ads are a thin front here: banners and interstitials go to the AdmobIntegration on the
-// controller's own object (without one the ad steps are skipped), and creation has the
-// in-house ad (inhouseAds) read its list file.
+// The ads are a thin front here: banners and interstitials go to the ad network component on
+// the controller's own object (without one the ad steps are skipped), and creation has the
+// in-house ad (inhouseAds) read its list file. Both are known only as the interfaces of
+// core/Ads.h, which src/ads implements: the app core includes nothing above it.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Ads.h"
 #include "core/GameData.h"
 #include "core/Preferences.h"
 #include "core/SceneIndex.h"
@@ -24,9 +26,6 @@
 #include "platform/content/SceneFile.h"
 
 namespace plimble {
-
-class AdInHouse;
-class AdmobIntegration;
 
 class GameManager : public Component {
 public:
@@ -53,7 +52,7 @@ public:
     // The button sound that controls, dialogs and popups across the game play.
     Ref<SoundSource> closeSound;
     // The in-house cross-promotion ad, on this object so that it lives as long.
-    Ref<AdInHouse> inhouseAds;
+    Ref<InHouseAd> inhouseAds;
     // True once the in-house ad's picture is ready to show.
     bool isInHouseAdReady = false;
     // The loading overlay; carries a SceneLoader.
@@ -95,9 +94,9 @@ private:
     // True, with a log line naming `request`, while a scene change is under way.
     bool IsChangeUnderWay(const std::string& request);
     // The ad network component on this object, looked up if not yet found.
-    AdmobIntegration* Admob();
+    AdNetwork* Admob();
 
-    Ref<AdmobIntegration> admob;
+    Ref<AdNetwork> admob;
     // Read through BlockTaps and TapsBlocked only; shown in dumps under this name.
     bool disableClickOnScreen = false;
 

@@ -1,6 +1,5 @@
 #include "menus/PressandHold.h"
 
-#include "ads/AdInHouse.h"
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
 #include "menus/SceneManagerHome.h"

@@ -1,6 +1,5 @@
 #include "menus/SceneManagerHome.h"
 
-#include "ads/AdInHouse.h"
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
 #include "games/SceneManagerPuzzle.h"
@@ -80,7 +79,7 @@ void SceneManagerHome::OnStart() {
 // has arrived.
 void SceneManagerHome::ShowInHouseAdIfDue() {
     GameManager& game = *GameManager::instance;
-    AdInHouse* ads = game.inhouseAds.Get();
+    InHouseAd* ads = game.inhouseAds.Get();
     if (game.gameData->isInHouseAdClicked || !game.isInHouseAdReady || !ads || !ads->adImage ||
         GameManager::gameLoadTimes % 2 != 0)
         return;

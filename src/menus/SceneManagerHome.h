@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "menus/OutwardLinks.h"
+#include "core/OutwardLinks.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
