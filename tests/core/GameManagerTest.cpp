@@ -119,6 +119,22 @@ TEST_F(GameManagerTest, SceneIndexNamesTheCatalogueScenesByBuildNumber) {
     EXPECT_TRUE(t->Scenes().FileOf(static_cast<int>(SceneIndex::Z_NoScene)).empty());
 }
 
+// The tap block is the controller's: one set while there is none is dropped, and it goes with
+// the controller, so no reader can find the screen covered by a dialog nobody owns.
+TEST(TapBlock, BelongsToTheControllerAndIsOffWithoutOne) {
+    TestWorld t;
+    ASSERT_FALSE(GameManager::instance);
+    GameManager::BlockTaps(true);
+    EXPECT_FALSE(GameManager::TapsBlocked());
+    SceneObject& object = t->CreateObject("GameManager");
+    object.AddComponent<GameManager>();
+    EXPECT_FALSE(GameManager::TapsBlocked()) << "the block asked for before the controller came";
+    GameManager::BlockTaps(true);
+    EXPECT_TRUE(GameManager::TapsBlocked());
+    t->DestroyNow(object);
+    EXPECT_FALSE(GameManager::TapsBlocked());
+}
+
 TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     GameManager::level = SceneIndex::RhymesMary;  // as a previous run in this process left it
     t->Scenes().LoadNow(0);

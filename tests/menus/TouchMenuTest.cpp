@@ -91,7 +91,7 @@ TEST_F(TouchMenuTest, ATileAnswersWhateverCoversTheScreenAButtonOnlyWhenNothingD
         bool isTile;
         SceneIndex scene;
         bool rowMoving;    // MenuScroll.enableButtonTouch is false
-        bool dialogUp;     // GameManager.disableClickOnScreen is true
+        bool dialogUp;     // GameManager::TapsBlocked()
         bool opens;
     };
     const Case cases[] = {
