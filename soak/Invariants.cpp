@@ -115,8 +115,7 @@ void Invariants::AfterFrame(World& world) {
 }
 
 void Invariants::CheckClicks(World& world) {
-    const GameManager* controller = GameManager::instance.Get();
-    if (!controller || !controller->disableClickOnScreen || !CoverUp(world).empty()) {
+    if (!GameManager::TapsBlocked() || !CoverUp(world).empty()) {
         clicksBlockedSince_.reset();
         return;
     }

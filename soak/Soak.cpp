@@ -73,7 +73,7 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 std::optional<Rect> HomeExit(World& world) {
     if (world.Scenes().Active().index != 0) return std::nullopt;
     for (const PressandHold* gate : world.FindComponents<PressandHold>())
-        if (gate->buttonId == 0) return VisibleRect(world, gate->Object());
+        if (gate->Action() == GateAction::Exit) return VisibleRect(world, gate->Object());
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneIndex.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -16,9 +17,9 @@ class World;
 
 namespace plimble::soak {
 
-// Rhyme scenes are built as 3 to 11 and puzzle scenes as 12 to 20 (core/SceneIndex.h).
-inline bool IsRhyme(int scene) { return scene >= 3 && scene <= 11; }
-inline bool IsPuzzle(int scene) { return scene >= 12 && scene <= 20; }
+// The scene kinds of core/SceneIndex.h for the scene numbers the scene manager reports.
+inline bool IsRhyme(int scene) { return plimble::IsRhyme(static_cast<SceneIndex>(scene)); }
+inline bool IsPuzzle(int scene) { return plimble::IsPuzzle(static_cast<SceneIndex>(scene)); }
 
 enum class TargetKind { Control, Gate, Sticker, Shadow };
 

@@ -30,7 +30,6 @@ namespace {
 constexpr int kHome = static_cast<int>(SceneIndex::MainScene);
 constexpr int kMenuRhymes = static_cast<int>(SceneIndex::MenuRhymes);
 constexpr int kMenuPuzzles = static_cast<int>(SceneIndex::MenuPuzzles);
-constexpr int kExitGate = 0, kPuzzlesGate = 12, kRhymesGate = 13;  // PressandHold button ids
 
 // The menu that lists `scene`, or the menu itself.
 int MenuOf(int scene) { return IsPuzzle(scene) || scene == kMenuPuzzles ? kMenuPuzzles : kMenuRhymes; }
@@ -109,9 +108,9 @@ std::optional<WalkAction> Walker::Tap(WalkStep step, Vector2 at, double now) con
     return WalkAction{step, {{now, now + kTapSeconds, at, at, false}}};
 }
 
-std::optional<WalkAction> Walker::Gate(World& world, int buttonId, WalkStep step, double now) {
+std::optional<WalkAction> Walker::Gate(World& world, GateAction action, WalkStep step, double now) {
     for (PressandHold* gate : world.FindComponents<PressandHold>())
-        if (gate->buttonId == buttonId)
+        if (gate->Action() == action)
             if (std::optional<Vector2> at = TouchPoint(world, gate->Object())) {
                 const double seconds = random_.Range(2.3f, 2.8f);
                 return WalkAction{step, {{now, now + seconds, *at, *at, false}}};
@@ -138,7 +137,7 @@ std::optional<WalkAction> Walker::Next(World& world, double now) {
 }
 
 std::optional<WalkAction> Walker::FromHome(World& world, double now) {
-    if (isQuitting_) return Gate(world, kExitGate, WalkStep::Quit, now);
+    if (isQuitting_) return Gate(world, GateAction::Exit, WalkStep::Quit, now);
     if (target_ == kHome) return std::nullopt;
     const int menu = MenuOf(target_);
     for (TouchButton* button : world.FindComponents<TouchButton>())
@@ -149,7 +148,7 @@ std::optional<WalkAction> Walker::FromHome(World& world, double now) {
 }
 
 std::optional<WalkAction> Walker::FromMenu(World& world, int scene, double now) {
-    if (target_ == kHome) return Gate(world, kExitGate, WalkStep::GateWalk, now);
+    if (target_ == kHome) return Gate(world, GateAction::Exit, WalkStep::GateWalk, now);
     if (IsMenuMoving(world)) return std::nullopt;
     if (MenuOf(target_) != scene) {
         for (TouchButton* button : world.FindComponents<TouchButton>())
@@ -190,14 +189,14 @@ std::optional<WalkAction> Walker::FromRhyme(World& world, double now) {
         return std::nullopt;
     }
     const bool isBackToRhymes = target_ == kMenuRhymes || IsRhyme(target_);
-    return Gate(world, isBackToRhymes ? kRhymesGate : kExitGate, WalkStep::GateWalk, now);
+    return Gate(world, isBackToRhymes ? GateAction::MenuRhymes : GateAction::Exit, WalkStep::GateWalk, now);
 }
 
 std::optional<WalkAction> Walker::FromPuzzle(World& world, double now) {
     PuzzleGame* puzzle = First<PuzzleGame>(world);
     if (!puzzle || static_cast<int>(puzzle->nextsceneNo) != target_) {
         const bool isBackToPuzzles = target_ == kMenuPuzzles || IsPuzzle(target_);
-        return Gate(world, isBackToPuzzles ? kPuzzlesGate : kExitGate, WalkStep::GateWalk, now);
+        return Gate(world, isBackToPuzzles ? GateAction::MenuPuzzles : GateAction::Exit, WalkStep::GateWalk, now);
     }
     if (puzzle->restartPanel && puzzle->restartPanel->ActiveInHierarchy()) {
         const bool isAgain = replays_ > 0;

@@ -19,6 +19,7 @@
 
 namespace plimble {
 class World;
+enum class GateAction : int;
 }
 
 namespace plimble::soak {
@@ -65,7 +66,7 @@ private:
     std::optional<WalkAction> FromMenu(World& world, int scene, double now);
     std::optional<WalkAction> FromRhyme(World& world, double now);
     std::optional<WalkAction> FromPuzzle(World& world, double now);
-    std::optional<WalkAction> Gate(World& world, int buttonId, WalkStep step, double now);
+    std::optional<WalkAction> Gate(World& world, GateAction action, WalkStep step, double now);
     std::optional<WalkAction> Tap(WalkStep step, Vector2 at, double now) const;
 
     Random random_;

@@ -7,7 +7,7 @@
 #include "ads/LoadImage.h"
 #include "ads/PictureName.h"
 #include "core/GameManager.h"
-#include "menus/OutwardLinks.h"
+#include "core/OutwardLinks.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
@@ -39,10 +39,6 @@ GameManager* Game() { return GameManager::instance.Get(); }
 
 void SetReady(bool isReady) {
     if (GameManager* game = Game()) game->isInHouseAdReady = isReady;
-}
-
-void SetClicksDisabled(bool isDisabled) {
-    if (GameManager* game = Game()) game->disableClickOnScreen = isDisabled;
 }
 }  // namespace
 
@@ -169,7 +165,7 @@ void AdInHouse::ShowInHouseAdCanvas() {
     SceneObject& overlay = Instantiate(*inHouseAdsPrefab);
     inHouseCanvas = &overlay;
     if (auto* canvas = overlay.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
-    SetClicksDisabled(true);
+    GameManager::BlockTaps(true);
 }
 
 void AdInHouse::InHouseAdClick() {
@@ -196,7 +192,7 @@ void AdInHouse::InHouseNeverClick() {
 }
 
 void AdInHouse::InHouseCanvasClose() {
-    SetClicksDisabled(false);
+    GameManager::BlockTaps(false);
     if (inHouseCanvas) GetWorld().Destroy(*inHouseCanvas);
     inHouseCanvas = {};
 }

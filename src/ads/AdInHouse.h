@@ -5,7 +5,7 @@
 // UTF-8 text (ill-formed bytes become U+FFFD), fields split at ";" and taken as they stand. A new number is recorded in the saved record (and
 // clears its done flag); the recorded ad's picture then comes through the image cache
 // (LoadImage). The home screen shows the overlay; from it the parent closes the ad, or through
-// the parental gate opens it (button 11) or dismisses it for good (button 10). Opened or
+// the parental gate opens it (InHouseAdOpen) or dismisses it for good (InHouseAdNever). Opened or
 // dismissed, the ad is done and is neither loaded nor shown until the file names another
 // number. On launches with an odd count the recorded ad is used without asking the server.
 //
@@ -13,18 +13,18 @@
 // refused, and only http, https and market click addresses are opened.
 //
 // It lives on the app controller's object, so that GameManager.inhouseAds stays valid across
-// scene changes; the overlay belongs to the scene it is shown in.
+// scene changes; the overlay belongs to the scene it is shown in. The rest of the game knows
+// it as an InHouseAd (core/Ads.h).
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/Ads.h"
 #include "core/GameData.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/render/Texture.h"
 #include "platform/time/Routine.h"
 
 namespace plimble {
@@ -34,25 +34,20 @@ namespace plimble {
 // std::out_of_range (too large for 32 bits) with the message for the log.
 [[nodiscard]] int32_t ParseAdNumber(std::string_view field);
 
-class AdInHouse : public Component {
+class AdInHouse : public InHouseAd {
 public:
     static constexpr const char* kListFileName = "android_plimble_interstitial.txt";
 
     static void Describe(ComponentType::Builder<AdInHouse>& type);
 
-    // The current ad's picture, set by the image cache.
-    std::shared_ptr<const Texture> adImage;
     // The overlay; carries an AdInHouseCanvas and a canvas.
     std::shared_ptr<const Template> inHouseAdsPrefab;
 
-    // Prepares the ad; once per launch, by the app controller at its creation.
-    void ReadTextFile();
-    void ShowInHouseAdCanvas();
-    // The parental gate's button 11: opens the ad's address, marks it done, closes.
-    void InHouseAdClick();
-    // The parental gate's button 10: marks the ad done, closes.
-    void InHouseNeverClick();
-    void InHouseCanvasClose();
+    void ReadTextFile() override;
+    void ShowInHouseAdCanvas() override;
+    void InHouseAdClick() override;
+    void InHouseNeverClick() override;
+    void InHouseCanvasClose() override;
 
     [[nodiscard]] const Ref<SceneObject>& InHouseCanvas() const { return inHouseCanvas; }
 

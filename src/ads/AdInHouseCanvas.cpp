@@ -1,6 +1,5 @@
 #include "ads/AdInHouseCanvas.h"
 
-#include "ads/AdInHouse.h"
 #include "core/GameManager.h"
 #include "platform/render/Sprite.h"
 
@@ -17,7 +16,7 @@ void AdInHouseCanvas::Describe(ComponentType::Builder<AdInHouseCanvas>& type) {
 
 void AdInHouseCanvas::OnStart() {
     GameManager* game = GameManager::instance.Get();
-    AdInHouse* ads = game ? game->inhouseAds.Get() : nullptr;
+    InHouseAd* ads = game ? game->inhouseAds.Get() : nullptr;
     if (!ads || !ads->adImage || !myImage) return;
     const Texture& picture = *ads->adImage;
     const Rect whole{0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)};
@@ -27,7 +26,7 @@ void AdInHouseCanvas::OnStart() {
 void AdInHouseCanvas::InHouseCanvasClose() {
     GameManager* game = GameManager::instance.Get();
     if (!game) return;
-    if (game->closeSound) game->closeSound->Play();
+    GameManager::PlayCloseSound();
     if (game->inhouseAds) game->inhouseAds->InHouseCanvasClose();
 }
 

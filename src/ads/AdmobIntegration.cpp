@@ -23,11 +23,9 @@ void AdmobIntegration::Describe(ComponentType::Builder<AdmobIntegration>& type) 
 }
 
 BannerPlacement AdmobIntegration::BannerFor(SceneIndex level) {
-    const int n = static_cast<int>(level);
     if (level == SceneIndex::RhymesABCSong || level == SceneIndex::RhymesSkipToMy)
         return {BannerSize::Standard, ScreenEdge::Top};
-    if (n >= static_cast<int>(SceneIndex::RhymesTwinkle) && n <= static_cast<int>(SceneIndex::RhymesYankee))
-        return {BannerSize::Smart, ScreenEdge::Bottom};
+    if (IsRhyme(level)) return {BannerSize::Smart, ScreenEdge::Bottom};
     return {BannerSize::Standard, ScreenEdge::Bottom};
 }
 

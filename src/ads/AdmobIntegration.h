@@ -3,7 +3,8 @@
 // for the whole process. It initialises the ad SDK and the mediation adapter before its first
 // frame, requests a fresh banner each time one is to be shown (size and edge by the scene,
 // BannerFor), hides it on request, and requests and shows interstitials. The controller's
-// ShowBanner, HideBanner, ShowInterstitial and LoadLevel decide when.
+// ShowBanner, HideBanner, ShowInterstitial and LoadLevel decide when; it knows this component
+// as an AdNetwork (core/Ads.h).
 //
 // Ad unit ids and the mediation adapter are settings (adBannerUnitId, adInterstitialUnitId,
 // adMediationAdapter). Every request is tagged child-directed while adsChildDirected is on,
@@ -11,9 +12,9 @@
 
 #include <memory>
 
+#include "core/Ads.h"
 #include "core/SceneIndex.h"
 #include "platform/content/ComponentType.h"
-#include "platform/core/Component.h"
 #include "platform/services/AdSdk.h"
 
 namespace plimble {
@@ -24,7 +25,7 @@ struct BannerPlacement {
     bool operator==(const BannerPlacement&) const = default;
 };
 
-class AdmobIntegration : public Component {
+class AdmobIntegration : public AdNetwork {
 public:
     static void Describe(ComponentType::Builder<AdmobIntegration>& type);
 
@@ -35,12 +36,10 @@ public:
     // A new banner for GameManager.level; it replaces the last one, which every scene change
     // has hidden already.
     void RequestBanner();
-    // A new interstitial; it replaces the last one, loaded or not, shown or not.
-    void RequestInterstitial();
-    // Shows the interstitial only if it has finished loading.
-    void Showinterstitial();
-    void ShowBanner();
-    void HideBanner();
+    void RequestInterstitial() override;
+    void Showinterstitial() override;
+    void ShowBanner() override;
+    void HideBanner() override;
     void HandleInterstitialFailedToLoad(const AdError& error);
     void HandleBannerFailedToLoad(const AdError& error);
 

@@ -1,7 +1,5 @@
 #include "core/GameManager.h"
 
-#include "ads/AdInHouse.h"
-#include "ads/AdmobIntegration.h"
 #include "core/DataHelper.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Instantiate.h"
@@ -86,13 +84,13 @@ void GameManager::OnStart() {
     // To the console, not the game log: the folder differs between runs that are otherwise
     // the same (every test run has its own), and the game log must not.
     LogConsole("data folder: " + GetWorld().GetServices().dataFolder->Path());
-    disableClickOnScreen = false;
+    BlockTaps(false);
     gameOpenSound = Object().GetComponent<SoundSource>();
-    admob = Object().GetComponent<AdmobIntegration>();
+    admob = Object().GetComponent<AdNetwork>();
 }
 
-AdmobIntegration* GameManager::Admob() {
-    if (!admob) admob = Object().GetComponent<AdmobIntegration>();
+AdNetwork* GameManager::Admob() {
+    if (!admob) admob = Object().GetComponent<AdNetwork>();
     return admob.Get();
 }
 
@@ -112,9 +110,8 @@ void GameManager::LoadLevel(SceneIndex levelId) {
     if (IsChangeUnderWay("LoadLevel(" + NameOf(levelId) + ")")) return;
     HideBanner();
     level = levelId;
-    const int target = static_cast<int>(levelId);
-    if (target < static_cast<int>(SceneIndex::MenuPuzzles) || target > static_cast<int>(SceneIndex::RhymesYankee))
-        if (AdmobIntegration* ads = Admob()) ads->RequestInterstitial();
+    if (IsInterstitialOnTheWayTo(levelId))
+        if (AdNetwork* ads = Admob()) ads->RequestInterstitial();
     if (!sceneLoaderPrefab) {
         LogError("GameManager has no sceneLoaderPrefab, so it cannot change scene: set one in the scene file",
                  &Object());
@@ -140,15 +137,25 @@ void GameManager::Exit() {
 }
 
 void GameManager::ShowBanner() {
-    if (AdmobIntegration* ads = Admob()) ads->ShowBanner();
+    if (AdNetwork* ads = Admob()) ads->ShowBanner();
 }
 
 void GameManager::HideBanner() {
-    if (AdmobIntegration* ads = Admob()) ads->HideBanner();
+    if (AdNetwork* ads = Admob()) ads->HideBanner();
 }
 
 void GameManager::ShowInterstitial() {
-    if (AdmobIntegration* ads = Admob()) ads->Showinterstitial();
+    if (AdNetwork* ads = Admob()) ads->Showinterstitial();
+}
+
+void GameManager::BlockTaps(bool blocked) {
+    if (instance) instance->disableClickOnScreen = blocked;
+}
+
+bool GameManager::TapsBlocked() { return instance && instance->disableClickOnScreen; }
+
+void GameManager::PlayCloseSound() {
+    if (instance && instance->closeSound) instance->closeSound->Play();
 }
 
 void GameManager::SaveGameData() { DataHelper::Save(*gameData); }

@@ -1,8 +1,9 @@
 #pragma once
 // The scenes by build number: a scene is loaded by its number, which is its place in
-// assets/scenes/catalogue.json. Rhyme scenes are exactly 3 to 11 and puzzle scenes 12 to 20.
-// PuzzlesABCSong is declared before PuzzlesYankee yet built after it: the values are the build
-// order, not the order of declaration.
+// assets/scenes/catalogue.json. PuzzlesABCSong is declared before PuzzlesYankee yet built
+// after it: the values are the build order, not the order of declaration. What kind of scene
+// a number is (rhyme, puzzle) and which changes of scene bring an interstitial are said here
+// once, for the controller, the ads and the soak alike.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,20 @@ enum class SceneIndex : int32_t {
     PuzzlesYankee = 19,
     Z_NoScene = 100,  // no scene; never loaded
 };
+
+// Rhyme scenes are exactly 3 to 11, puzzle scenes exactly 12 to 20.
+[[nodiscard]] constexpr bool IsRhyme(SceneIndex scene) {
+    return scene >= SceneIndex::RhymesABCSong && scene <= SceneIndex::RhymesYankee;
+}
+[[nodiscard]] constexpr bool IsPuzzle(SceneIndex scene) {
+    return scene >= SceneIndex::PuzzlesTwinkle && scene <= SceneIndex::PuzzlesABCSong;
+}
+
+// An interstitial is requested on the way to every scene but a rhyme and the puzzles menu: to
+// the home screen, the rhymes menu and every puzzle.
+[[nodiscard]] constexpr bool IsInterstitialOnTheWayTo(SceneIndex scene) {
+    return !IsRhyme(scene) && scene != SceneIndex::MenuPuzzles;
+}
 
 template <>
 struct EnumNames<SceneIndex> {

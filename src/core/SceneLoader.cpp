@@ -22,7 +22,7 @@ void SceneLoader::Describe(ComponentType::Builder<SceneLoader>& type) {
 float SceneLoader::BarValue(float progress) { return std::clamp(progress / kProgressWhenRead, 0.0f, 1.0f); }
 
 void SceneLoader::OnStart() {
-    if (GameManager::instance) GameManager::instance->disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
     StartRoutine("LoadAsynchrously", LoadAsynchrously(static_cast<int>(GameManager::level)));
 }
 
@@ -31,7 +31,7 @@ Routine SceneLoader::LoadAsynchrously(int sceneId) {
     if (panel) panel->SetActive(true);
     co_await Wait(kLoadDelay);
     std::shared_ptr<SceneLoad> load = GetWorld().Scenes().LoadAsync(sceneId);
-    if (GameManager::instance) GameManager::instance->disableClickOnScreen = false;
+    GameManager::BlockTaps(false);
     while (!load->IsDone()) {
         if (slider) slider->SetValue(BarValue(load->Progress()));
         co_await NextFrame();

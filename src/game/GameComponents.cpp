@@ -133,7 +133,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     });
     statics.Add("GameManager.gameLoadTimes", [] { return Json(GameManager::gameLoadTimes); });
     statics.Add("GameManager.disableClickOnScreen",
-                [] { return Json(GameManager::instance && GameManager::instance->disableClickOnScreen); });
+                [] { return Json(GameManager::TapsBlocked()); });
     statics.Add("GameManager.isInHouseAdReady",
                 [] { return Json(GameManager::instance && GameManager::instance->isInHouseAdReady); });
     statics.Add("PuzzleGame.stickerCompleteCounter", [] { return Json(PuzzleGame::stickerCompleteCounter); });

@@ -22,7 +22,7 @@ void BalloonTouch::Describe(ComponentType::Builder<BalloonTouch>& type) {
 void BalloonTouch::OnStart() { moveObj = Object().GetComponent<MoveObject>(); }
 
 void BalloonTouch::OnTap(const PointerEvent& event) {
-    if (GameManager::instance && GameManager::instance->disableClickOnScreen) return;
+    if (GameManager::TapsBlocked()) return;
     if (event.clickCount != 1 || blasted) return;
     blasted = true;
     BalloonBlast(GetTransform().Position());

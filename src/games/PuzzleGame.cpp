@@ -124,7 +124,7 @@ Routine PuzzleGame::GameOver() {
         Instantiate(*GameManager::instance->fallingObjectPrefabs.front(), &Object());
     co_await Wait(2.8f);
     SetActive(restartPanel, true);
-    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
+    GameManager::PlayCloseSound();
 }
 
 void PuzzleGame::ReStart() {

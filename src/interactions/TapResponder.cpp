@@ -5,7 +5,7 @@
 namespace plimble {
 
 void TapResponder::OnTap(const PointerEvent& event) {
-    if (GameManager::instance && GameManager::instance->disableClickOnScreen) return;
+    if (GameManager::TapsBlocked()) return;
     if (event.clickCount != 1) return;
     Answer();
 }

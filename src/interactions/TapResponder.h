@@ -1,9 +1,8 @@
 #pragma once
 // What every tap responder shares: the rule for which taps count, and the taking of presses
 // and releases (they do nothing, but are not passed on to a parent). A tap counts when no
-// dialog covers the screen (the controller's `disableClickOnScreen`) and it is a single tap:
-// a quick second tap on the same object arrives with a click count of 2 and does nothing.
-// Without a controller, as in a bare test scene, nothing covers the screen.
+// dialog covers the screen (GameManager::TapsBlocked) and it is a single tap: a quick second
+// tap on the same object arrives with a click count of 2 and does nothing.
 
 #include "platform/core/Component.h"
 #include "platform/input/PointerEvents.h"

@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "menus/PressAndHoldPopUp.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
@@ -17,7 +16,7 @@ void ExitLockSwitch::Describe(ComponentType::Builder<ExitLockSwitch>& type) {
 
 void ExitLockSwitch::OnTap(const PointerEvent& event) {
     if (event.clickCount != 1 || popup_ || !popupPrefab || !GameManager::instance) return;
-    if (GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
+    GameManager::PlayCloseSound();
     popup_ = &PressAndHoldPopUp::Open(*popupPrefab, *this);
 }
 
@@ -29,7 +28,7 @@ void ExitLockSwitch::PressComplete() {
     // The popup lets taps through again as it goes; the settings panel under it is still up.
     if (popup_) GetWorld().DestroyNow(*popup_);
     popup_ = {};
-    controller->disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
     Show();
 }
 

@@ -39,7 +39,7 @@ void MenuLoad::OnStart() {
     GameManager* controller = GameManager::instance.Get();
     if (controller) {
         if (GameManager::level == SceneIndex::MenuRhymes) controller->ShowInterstitial();
-        controller->disableClickOnScreen = false;
+        GameManager::BlockTaps(false);
     }
     LoadRandomAd();
 }

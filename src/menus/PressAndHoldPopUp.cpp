@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "menus/IPressHold.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -42,15 +41,13 @@ void PressAndHoldPopUp::TimeFinish() {
 }
 
 void PressAndHoldPopUp::Close() {
-    if (GameManager::instance) {
-        if (GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
-        GameManager::instance->disableClickOnScreen = false;
-    }
+    GameManager::PlayCloseSound();
+    GameManager::BlockTaps(false);
     if (rootCanvas) GetWorld().Destroy(*rootCanvas);
 }
 
 void PressAndHoldPopUp::OnDestroy() {
-    if (GameManager::instance) GameManager::instance->disableClickOnScreen = false;
+    GameManager::BlockTaps(false);
 }
 
 SceneObject& PressAndHoldPopUp::Open(const Template& prefab, Component& opener, std::string_view tag) {

@@ -1,6 +1,5 @@
 #include "menus/PressandHold.h"
 
-#include "ads/AdInHouse.h"
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
 #include "menus/SceneManagerHome.h"
@@ -8,28 +7,10 @@
 namespace plimble {
 
 namespace {
-constexpr unsigned kExitWordIds = 0x3405;  // bit n set: id n says "Exit" (ids 0 to 13)
-constexpr int kLastMaskedId = 13;
 constexpr float kHoldStepSeconds = 1.0f;  // each of the two counted seconds
 constexpr float kDisplaySeconds = 2.0f;   // how long a press shows the instruction
 constexpr const char* kTwoSecondsText = "Press  &  Hold  for  2  seconds  to  ";
 constexpr const char* kOneSecondText = "Press  &  Hold  for  1  second   to  ";
-
-// The control's id for each action.
-enum ButtonId : int {
-    kExit = 0,
-    kRateUsOk = 1,
-    kRateUsNever = 2,
-    kMoreAppsCanvas = 5,
-    kShare = 6,
-    kMoreApps = 7,
-    kVideo = 8,
-    kSocialPage = 9,
-    kInHouseAdNever = 10,
-    kInHouseAdOpen = 11,
-    kMenuPuzzles = 12,
-    kMenuRhymes = 13,
-};
 }  // namespace
 
 void PressandHold::Describe(ComponentType::Builder<PressandHold>& type) {
@@ -39,12 +20,13 @@ void PressandHold::Describe(ComponentType::Builder<PressandHold>& type) {
 }
 
 std::string PressandHold::WordFor(int buttonId) {
-    const bool isExit = buttonId >= 0 && buttonId <= kLastMaskedId && ((kExitWordIds >> buttonId) & 1u) != 0;
-    return isExit ? "Exit" : "Open";
+    for (const GateControl& control : kGateControls)
+        if (static_cast<int>(control.action) == buttonId) return control.word;
+    return "Open";
 }
 
 bool PressandHold::IsExitUnlocked() const {
-    return buttonId == kExit && GameManager::instance && GameManager::instance->gameData->isChildLockOff;
+    return Action() == GateAction::Exit && GameManager::instance && GameManager::instance->gameData->isChildLockOff;
 }
 
 void PressandHold::OnPress(const PointerEvent&) {
@@ -92,19 +74,19 @@ void PressandHold::SetPanelActive(bool active) {
 void PressandHold::Perform() {
     GameManager* game = GameManager::instance.Get();
     SceneManagerHome* home = SceneManagerHome::instance.Get();
-    switch (buttonId) {
-        case kExit: if (game) game->Exit(); break;
-        case kRateUsOk: if (home) home->RateUsOKButtonClick(); break;
-        case kRateUsNever: if (home) home->RateUsNeverButtonClick(); break;
-        case kMoreAppsCanvas: if (home) home->ShowMoreAppsCanvas(true); break;
-        case kShare: if (home) home->ShareText(); break;
-        case kMoreApps: if (home) home->MoreAppsButtonClick(); break;
-        case kVideo: if (home) home->ShowYoutube(); break;
-        case kSocialPage: if (home) home->FacebookClick(); break;
-        case kInHouseAdNever: if (game && game->inhouseAds) game->inhouseAds->InHouseNeverClick(); break;
-        case kInHouseAdOpen: if (game && game->inhouseAds) game->inhouseAds->InHouseAdClick(); break;
-        case kMenuPuzzles: if (game) game->LoadLevel(SceneIndex::MenuPuzzles); break;
-        case kMenuRhymes: if (game) game->LoadLevel(SceneIndex::MenuRhymes); break;
+    switch (Action()) {
+        case GateAction::Exit: if (game) game->Exit(); break;
+        case GateAction::RateUsOk: if (home) home->RateUsOKButtonClick(); break;
+        case GateAction::RateUsNever: if (home) home->RateUsNeverButtonClick(); break;
+        case GateAction::MoreAppsCanvas: if (home) home->ShowMoreAppsCanvas(true); break;
+        case GateAction::Share: if (home) home->ShareText(); break;
+        case GateAction::MoreApps: if (home) home->MoreAppsButtonClick(); break;
+        case GateAction::Video: if (home) home->ShowYoutube(); break;
+        case GateAction::SocialPage: if (home) home->FacebookClick(); break;
+        case GateAction::InHouseAdNever: if (game && game->inhouseAds) game->inhouseAds->InHouseNeverClick(); break;
+        case GateAction::InHouseAdOpen: if (game && game->inhouseAds) game->inhouseAds->InHouseAdClick(); break;
+        case GateAction::MenuPuzzles: if (game) game->LoadLevel(SceneIndex::MenuPuzzles); break;
+        case GateAction::MenuRhymes: if (game) game->LoadLevel(SceneIndex::MenuRhymes); break;
         default: break;
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The parental gate on a control: a tap does nothing, a two-second hold performs the
-// control's one action, chosen by `buttonId`. While held, the text panel counts down from two
-// seconds to one; letting go or sliding off stops the count, and the text goes two seconds
-// after the press whatever happens. A parent who turned the exit lock off (the record's
-// isChildLockOff) leaves with the exit control (id 0) on a plain press.
-// Ids 10 and 11 dismiss and open the in-house ad.
+// control's one action, chosen by `buttonId` (kGateControls). While held, the text panel
+// counts down from two seconds to one; letting go or sliding off stops the count, and the
+// text goes two seconds after the press whatever happens. A parent who turned the exit lock
+// off (the record's isChildLockOff) leaves with the exit control on a plain press.
 
+#include <array>
 #include <string>
 
 #include "platform/content/ComponentType.h"
@@ -16,15 +16,53 @@
 
 namespace plimble {
 
+// The gate's actions, valued as the scene files' `buttonId`s.
+enum class GateAction : int {
+    Exit = 0,
+    RateUsOk = 1,
+    RateUsNever = 2,
+    MoreAppsCanvas = 5,
+    Share = 6,
+    MoreApps = 7,
+    Video = 8,
+    SocialPage = 9,
+    InHouseAdNever = 10,
+    InHouseAdOpen = 11,
+    MenuPuzzles = 12,
+    MenuRhymes = 13,
+};
+
+// Each action with the word its instruction ends with: "Exit" for the ones that leave
+// something (the game, the rate-us dialog, the in-house ad, a puzzle or a rhyme for its menu).
+struct GateControl {
+    GateAction action;
+    const char* word;
+};
+inline constexpr std::array<GateControl, 12> kGateControls{{
+    {GateAction::Exit, "Exit"},
+    {GateAction::RateUsOk, "Open"},
+    {GateAction::RateUsNever, "Exit"},
+    {GateAction::MoreAppsCanvas, "Open"},
+    {GateAction::Share, "Open"},
+    {GateAction::MoreApps, "Open"},
+    {GateAction::Video, "Open"},
+    {GateAction::SocialPage, "Open"},
+    {GateAction::InHouseAdNever, "Exit"},
+    {GateAction::InHouseAdOpen, "Open"},
+    {GateAction::MenuPuzzles, "Exit"},
+    {GateAction::MenuRhymes, "Exit"},
+}};
+
 class PressandHold : public Component, public PointerHandler {
 public:
     static void Describe(ComponentType::Builder<PressandHold>& type);
 
     Ref<SceneObject> textPanel;  // carries secondsText; shown while the instruction stands
     Ref<Text> secondsText;
-    int buttonId = 0;  // the action, see Perform
+    int buttonId = 0;  // a GateAction
 
-    // "Exit" for the ids that leave something (0, 2, 10, 12, 13), "Open" for all others.
+    [[nodiscard]] GateAction Action() const { return static_cast<GateAction>(buttonId); }
+    // The id's word in kGateControls; "Open" for an id that is not there.
     [[nodiscard]] static std::string WordFor(int buttonId);
 
     [[nodiscard]] unsigned HandledPointerEvents() const override { return kPress | kRelease | kPointerExit; }

@@ -41,7 +41,7 @@ void RateUsStarClick::SetStar(const Ref<Button>& star, size_t picture) {
 }
 
 void RateUsStarClick::CloseRateUS() {
-    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
+    GameManager::PlayCloseSound();
     if (SceneManagerHome::instance) SceneManagerHome::instance->HideRateUsCanvas();
 }
 

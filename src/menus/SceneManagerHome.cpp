@@ -1,6 +1,5 @@
 #include "menus/SceneManagerHome.h"
 
-#include "ads/AdInHouse.h"
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
 #include "games/SceneManagerPuzzle.h"
@@ -67,7 +66,7 @@ void SceneManagerHome::OnStart() {
         LogError("SceneManagerHome needs the GameManager of the home screen for the record", &Object());
         return;
     }
-    SetClicksDisabled(false);
+    GameManager::BlockTaps(false);
     const bool isRateUsShown = IsRateUsDue();
     if (isRateUsShown) ShowRateUsCanvas();
     CountLaunch();
@@ -80,7 +79,7 @@ void SceneManagerHome::OnStart() {
 // has arrived.
 void SceneManagerHome::ShowInHouseAdIfDue() {
     GameManager& game = *GameManager::instance;
-    AdInHouse* ads = game.inhouseAds.Get();
+    InHouseAd* ads = game.inhouseAds.Get();
     if (game.gameData->isInHouseAdClicked || !game.isInHouseAdReady || !ads || !ads->adImage ||
         GameManager::gameLoadTimes % 2 != 0)
         return;
@@ -94,7 +93,7 @@ void SceneManagerHome::DestroyOnHomeScreen() {
 // The home screen is left with a dialog, the more-apps canvas or the settings panel open:
 // the next scene must not start with its taps blocked.
 void SceneManagerHome::OnDestroy() {
-    if (isInstance_) SetClicksDisabled(false);
+    if (isInstance_) GameManager::BlockTaps(false);
 }
 
 bool SceneManagerHome::IsRateUsDue() {
@@ -134,8 +133,8 @@ void SceneManagerHome::ShareText() {
 
 void SceneManagerHome::ShowMoreAppsCanvas(bool status) {
     if (moreAppsCanvas) moreAppsCanvas->SetActive(status);
-    PlayCloseSound();
-    SetClicksDisabled(status);
+    GameManager::PlayCloseSound();
+    GameManager::BlockTaps(status);
 }
 
 void SceneManagerHome::MoreAppsButtonClick() { OpenOrFallBack(MOREAPPS, links_.publisherSearchWeb); }
@@ -159,7 +158,7 @@ void SceneManagerHome::TogglePanel(SceneObject* panel) {
     if (panel) panel->SetActive(!panel->ActiveSelf());
 }
 
-void SceneManagerHome::ShowSetting(bool status) { SetClicksDisabled(status); }
+void SceneManagerHome::ShowSetting(bool status) { GameManager::BlockTaps(status); }
 
 void SceneManagerHome::ShowRateButton() {
     if (!GameManager::instance || !rateButton) return;
@@ -175,11 +174,11 @@ void SceneManagerHome::ShowRateUsCanvas() {
     SceneObject& dialog = Instantiate(*rateUsPrefab);
     rateUs = &dialog;
     if (auto* canvas = dialog.GetComponentInChildren<Canvas>(true)) canvas->SetRenderCamera(Camera::Main(GetWorld()));
-    SetClicksDisabled(true);
+    GameManager::BlockTaps(true);
 }
 
 void SceneManagerHome::HideRateUsCanvas() {
-    SetClicksDisabled(false);
+    GameManager::BlockTaps(false);
     if (rateUs) GetWorld().Destroy(*rateUs);
     rateUs = {};
 }
@@ -219,14 +218,6 @@ void SceneManagerHome::OpenOrFallBack(const std::string& address, const std::str
         LogLine(result.error);
         Open(fallback);
     }
-}
-
-void SceneManagerHome::PlayCloseSound() {
-    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
-}
-
-void SceneManagerHome::SetClicksDisabled(bool disabled) {
-    if (GameManager::instance) GameManager::instance->disableClickOnScreen = disabled;
 }
 
 }  // namespace plimble

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "menus/OutwardLinks.h"
+#include "core/OutwardLinks.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
@@ -75,8 +75,6 @@ private:
     void Open(const std::string& address);
     // Open, and on failure `fallback` instead.
     void OpenOrFallBack(const std::string& address, const std::string& fallback);
-    void PlayCloseSound();
-    void SetClicksDisabled(bool disabled);
 
     Ref<SceneObject> rateUs;
     std::string MOREAPPS;

@@ -1,7 +1,6 @@
 #include "menus/SparkAndLoad.h"
 
 #include "core/GameManager.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -29,7 +28,7 @@ Vector3 SparkPlace(SceneObject& tapped) {
 void SparkAndLoad(SceneObject& tapped, SceneIndex scene) {
     GameManager* controller = GameManager::instance.Get();
     if (!controller) return;
-    if (controller->closeSound) controller->closeSound->Play();
+    GameManager::PlayCloseSound();
     if (controller->sparkStarPrefab)
         Instantiate(*controller->sparkStarPrefab, SparkPlace(tapped), Quaternion::Identity(), &tapped);
     controller->LoadLevel(scene);

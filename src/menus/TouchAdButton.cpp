@@ -3,16 +3,9 @@
 #include "core/GameManager.h"
 #include "menus/MenuScroll.h"
 #include "menus/PressAndHoldPopUp.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
 
 namespace plimble {
-
-namespace {
-void PlayCloseSound() {
-    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
-}
-}  // namespace
 
 void TouchAdButton::Describe(ComponentType::Builder<TouchAdButton>& type) {
     type.Field("menuScript", &TouchAdButton::menuScript, kRequired)
@@ -25,13 +18,12 @@ void TouchAdButton::Describe(ComponentType::Builder<TouchAdButton>& type) {
 }
 
 void TouchAdButton::OnTap(const PointerEvent& event) {
-    GameManager* controller = GameManager::instance.Get();
-    if (!controller || controller->disableClickOnScreen) return;
+    if (GameManager::TapsBlocked()) return;
     if (event.clickCount != 1 || !MenuScroll::enableButtonTouch) return;
     if (!parentCanvasPrefab) return;
-    PlayCloseSound();
+    GameManager::PlayCloseSound();
     parentsCanvasObject = &PressAndHoldPopUp::Open(*parentCanvasPrefab, *this, buttonTag);
-    controller->disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
 }
 
 void TouchAdButton::PressComplete() {
@@ -40,8 +32,8 @@ void TouchAdButton::PressComplete() {
 }
 
 void TouchAdButton::Exit() {
-    PlayCloseSound();
-    if (GameManager::instance) GameManager::instance->disableClickOnScreen = false;
+    GameManager::PlayCloseSound();
+    GameManager::BlockTaps(false);
     if (parentsCanvasObject) GetWorld().Destroy(*parentsCanvasObject);
 }
 

@@ -15,7 +15,7 @@ void TouchButton::GameExit() {
 }
 
 void TouchButton::OnTap(const PointerEvent& event) {
-    if (!GameManager::instance || GameManager::instance->disableClickOnScreen) return;
+    if (GameManager::TapsBlocked()) return;
     if (event.clickCount != 1 || !MenuScroll::enableButtonTouch) return;
     SparkAndLoad(Object(), sceneIndex);
 }

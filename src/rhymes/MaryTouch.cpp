@@ -22,7 +22,7 @@ void MaryTouch::Describe(ComponentType::Builder<MaryTouch>& type) {
 void MaryTouch::OnStart() { myAnimator = Object().GetComponent<Animator>(); }
 
 void MaryTouch::OnTap(const PointerEvent& event) {
-    if (GameManager::instance && GameManager::instance->disableClickOnScreen) return;
+    if (GameManager::TapsBlocked()) return;
     if (event.clickCount != 1) return;
     if (event.pressed) LogLine(event.pressed->Name());
     if (myAnimator && myAnimator->CurrentStateName() == animationName && !lockMaryTouch) {

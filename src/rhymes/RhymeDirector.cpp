@@ -34,7 +34,7 @@ void RhymeDirector::SetSceneMoving(bool moving) {
 }
 
 void RhymeDirector::PlayCloseSound() {
-    if (GameManager::instance && GameManager::instance->closeSound) GameManager::instance->closeSound->Play();
+    GameManager::PlayCloseSound();
 }
 
 std::string RhymeDirector::WalkingProblem() const {

@@ -222,7 +222,7 @@ TEST_F(AdInHouseTest, TheOverlayShowsThePictureAndItsCloseControlKeepsTheAdReady
         ads.ShowInHouseAdCanvas();
         rig->t.Frame();
         ASSERT_TRUE(ads.InHouseCanvas());
-        EXPECT_TRUE(rig->Game().disableClickOnScreen);
+        EXPECT_TRUE(GameManager::TapsBlocked());
         const Image* picture = rig->t->Find("InHouseAd/Frame/Picture")->GetComponent<Image>();
         ASSERT_TRUE(picture->sprite);
         EXPECT_EQ(picture->sprite->texture, ads.adImage);
@@ -235,7 +235,7 @@ TEST_F(AdInHouseTest, TheOverlayShowsThePictureAndItsCloseControlKeepsTheAdReady
         for (const OperationBinding& binding : close->onPress) EXPECT_TRUE(binding.Invoke());
         rig->t.Frame();
         EXPECT_FALSE(rig->t->Find("InHouseAd"));
-        EXPECT_FALSE(rig->Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
         EXPECT_FALSE(rig->Record().isInHouseAdClicked);
         EXPECT_TRUE(rig->Game().isInHouseAdReady);
     }
@@ -272,7 +272,7 @@ TEST_F(AdInHouseTest, TheGateButtonsOpenOrDismissTheAdForGood) {
         EXPECT_TRUE(rig->Record().isInHouseAdClicked);
         EXPECT_TRUE(DataHelper::Load().isInHouseAdClicked) << "saved";
         EXPECT_FALSE(rig->t->Find("InHouseAd"));
-        EXPECT_FALSE(rig->Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
     }
 }
 

@@ -41,7 +41,7 @@ public:
     GameManager& Launch();
 
     GameManager& Game() { return *GameManager::instance; }
-    AdInHouse& InHouse() { return *Game().inhouseAds; }
+    AdInHouse& InHouse() { return *Game().Object().GetComponent<AdInHouse>(); }
     GameData& Record() { return *Game().gameData; }
     // Log messages without their time stamps.
     [[nodiscard]] std::vector<std::string> Messages();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Game.h"
@@ -106,12 +107,32 @@ TEST_F(GameManagerTest, SceneIndexNamesTheCatalogueScenesByBuildNumber) {
     const auto& catalogue = t->Scenes().Catalogue();
     ASSERT_EQ(catalogue.size(), 21u);
     for (const auto& [name, value] : EnumNames<SceneIndex>::values) {
+        // A scene's kind follows its name, so a scene added out of its kind's range shows here.
+        const std::string_view sceneName = name;
+        EXPECT_EQ(IsRhyme(value), sceneName.starts_with("Rhymes")) << name;
+        EXPECT_EQ(IsPuzzle(value), sceneName.starts_with("Puzzles")) << name;
         if (value == SceneIndex::Z_NoScene) continue;
         EXPECT_EQ(catalogue.at(static_cast<size_t>(value)), name);
     }
     EXPECT_EQ(static_cast<int>(SceneIndex::PuzzlesABCSong), 20);
     EXPECT_EQ(static_cast<int>(SceneIndex::PuzzlesYankee), 19);
     EXPECT_TRUE(t->Scenes().FileOf(static_cast<int>(SceneIndex::Z_NoScene)).empty());
+}
+
+// The tap block is the controller's: one set while there is none is dropped, and it goes with
+// the controller, so no reader can find the screen covered by a dialog nobody owns.
+TEST(TapBlock, BelongsToTheControllerAndIsOffWithoutOne) {
+    TestWorld t;
+    ASSERT_FALSE(GameManager::instance);
+    GameManager::BlockTaps(true);
+    EXPECT_FALSE(GameManager::TapsBlocked());
+    SceneObject& object = t->CreateObject("GameManager");
+    object.AddComponent<GameManager>();
+    EXPECT_FALSE(GameManager::TapsBlocked()) << "the block asked for before the controller came";
+    GameManager::BlockTaps(true);
+    EXPECT_TRUE(GameManager::TapsBlocked());
+    t->DestroyNow(object);
+    EXPECT_FALSE(GameManager::TapsBlocked());
 }
 
 TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
@@ -123,9 +144,9 @@ TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
     EXPECT_TRUE(controller.Object().Survives());
 
-    controller.disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
     t.Frame();
-    EXPECT_FALSE(controller.disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
     EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the data folder is shown before the first frame";
     // The controller's own sound, not the close sound on its child.
     EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
@@ -175,7 +196,7 @@ TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
     ASSERT_TRUE(settings && !settings->onPress.empty());
     for (const OperationBinding& binding : settings->onPress) EXPECT_TRUE(binding.Invoke());
     EXPECT_TRUE(t->Find("Settings")->ActiveSelf());
-    EXPECT_TRUE(first.disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
 }
 
 TEST_F(GameManagerTest, WithoutAnAdComponentTheAdStepsAreSkipped) {

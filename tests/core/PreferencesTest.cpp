@@ -122,7 +122,7 @@ TEST_F(PreferencesTest, TheExitLockFlipsAfterTheHoldAndIsKept) {
     world.Frame();
     GameManager& controller = *GameManager::instance;
     world->Find("Settings")->SetActive(true);
-    controller.disableClickOnScreen = true;  // as the settings button leaves it
+    GameManager::BlockTaps(true);  // as the settings button leaves it
     auto* lock = world->Find("Settings/Panel/ExitLock")->GetComponent<ExitLockSwitch>();
     ASSERT_NE(lock, nullptr);
     PointerEvent tap;
@@ -138,7 +138,7 @@ TEST_F(PreferencesTest, TheExitLockFlipsAfterTheHoldAndIsKept) {
     EXPECT_TRUE(controller.gameData->isChildLockOff);
     EXPECT_TRUE(DataHelper::Load().isChildLockOff) << "kept in the record at once";
     EXPECT_TRUE(world->FindComponents<PressAndHoldPopUp>().empty());
-    EXPECT_TRUE(controller.disableClickOnScreen) << "the settings panel is still up";
+    EXPECT_TRUE(GameManager::TapsBlocked()) << "the settings panel is still up";
     EXPECT_FALSE(world->Find("Settings/Panel/ExitLock/Locked")->ActiveSelf());
     EXPECT_TRUE(world->Find("Settings/Panel/ExitLock/Unlocked")->ActiveSelf());
 }

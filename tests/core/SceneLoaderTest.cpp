@@ -73,7 +73,7 @@ TEST_F(SceneLoaderTest, BlocksTapsUntilTheLoadBeginsAndChangesSceneAboutHalfASec
         t.Frame();
         if (!panelAt && panel && panel->ActiveSelf()) panelAt = t.Time() - start;
         // The first frame in which a tap counts again.
-        if (!tapsBackAt && !controller.disableClickOnScreen) tapsBackAt = t.Time() - start;
+        if (!tapsBackAt && !GameManager::TapsBlocked()) tapsBackAt = t.Time() - start;
         if (t->Scenes().Active().index == static_cast<int>(SceneIndex::RhymesMary)) sceneAt = t.Time() - start;
     }
     ASSERT_TRUE(panelAt && tapsBackAt && sceneAt);
@@ -93,7 +93,7 @@ TEST_F(SceneLoaderTest, TheSliderFollowsTheProgressScaledToTheSceneBeingRead) {
     std::vector<float> values;
     while (slider) {
         t.Frame();
-        if (slider && !GameManager::instance->disableClickOnScreen) values.push_back(slider->value);
+        if (slider && !GameManager::TapsBlocked()) values.push_back(slider->value);
     }
     // The engine reports 0 as the load begins and 0.45 once the file is parsed; the frame that
     // would show 0.9 as a full bar is the one in which the new scene replaces the overlay.

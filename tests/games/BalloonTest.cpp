@@ -99,10 +99,10 @@ TEST(BalloonGame, ABalloonPopsOnceOnASingleTapAndNotUnderADialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWorld t;
-        auto& manager = t->CreateObject("GameManager").AddComponent<GameManager>();
+        t->CreateObject("GameManager").AddComponent<GameManager>();
         SceneObject& reward = Reward(t);
         t.RunUntil(0.1);
-        manager.disableClickOnScreen = c.dialog;
+        GameManager::BlockTaps(c.dialog);
         SceneObject& body = *reward.Child(0)->Child(0);
         BalloonTouch& balloon = *body.GetComponent<BalloonTouch>();
         PointerEvent tap;

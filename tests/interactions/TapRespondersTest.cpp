@@ -167,7 +167,7 @@ TEST_F(TapResponders, NoneAnswersUnderADialogOrASecondQuickTap) {
     for (const Kind& kind : kinds) {
         for (const Rule& rule : rules) {
             SCOPED_TRACE(std::string(kind.name) + ", " + rule.name);
-            GameManager::instance->disableClickOnScreen = rule.dialogUp;
+            GameManager::BlockTaps(rule.dialogUp);
             tap = Click(rule.clickCount);
             t.Frame();
             EXPECT_EQ(kind.tapAndAnswers(), rule.answers);

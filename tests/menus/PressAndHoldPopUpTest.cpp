@@ -29,7 +29,7 @@ protected:
         hold->callingClassType = &opener;
         slider = t->Find("PopUp/Slider")->GetComponent<Slider>();
         bar = t->Find("PopUp/Slider/Bar");
-        controller->disableClickOnScreen = true;  // as the opener leaves it
+        GameManager::BlockTaps(true);  // as the opener leaves it
     }
 
     HoldOpener& opener = t->CreateObject("Opener").AddComponent<HoldOpener>();
@@ -80,7 +80,7 @@ TEST_F(PressAndHoldPopUpTest, HoweverThePopUpGoesTapsComeBack) {
             Tap({1230, 670});
         }
         t.Frame();
-        EXPECT_FALSE(controller->disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
         EXPECT_EQ(t->FindComponents<PressAndHoldPopUp>(true).size(), 0u);
     }
 }

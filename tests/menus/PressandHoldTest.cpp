@@ -122,13 +122,13 @@ TEST(PressandHold, EachIdReachesItsAction) {
     };
     const auto nothing = [](HomeRig& rig) {
         return rig.urls->opened.empty() && rig.share->shared.empty() && !rig.t->GetServices().quit->Requested() &&
-               GameManager::level == SceneIndex::MainScene && !rig.Game().disableClickOnScreen;
+               GameManager::level == SceneIndex::MainScene && !GameManager::TapsBlocked();
     };
     const Case cases[] = {
         {0, "exit on the home screen quits", [](HomeRig& rig) { return rig.t->GetServices().quit->Requested(); }},
         {1, "rate-us OK", [&](HomeRig& rig) { return rig.StoredRecord().isRateUs && storePage(rig); }},
         {2, "rate-us never", [](HomeRig& rig) { return rig.StoredRecord().isRateUsNever; }},
-        {5, "more-apps canvas", [](HomeRig& rig) { return rig.moreAppsCanvas->ActiveSelf() && rig.Game().disableClickOnScreen; }},
+        {5, "more-apps canvas", [](HomeRig& rig) { return rig.moreAppsCanvas->ActiveSelf() && GameManager::TapsBlocked(); }},
         {6, "share", [](HomeRig& rig) { return rig.share->shared.size() == 1; }},
         {7, "more apps", moreApps},
         {8, "video", video},

@@ -44,7 +44,7 @@ TEST(RateUs, StarsFillOneByOneWithASoundAndStartEmptyEachTimeTheDialogShows) {
     DialogRig d;
     ASSERT_TRUE(d.stars);
     EXPECT_EQ(d.home->RateUs(), &d.stars->Object());
-    EXPECT_TRUE(d.rig.Game().disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
     EXPECT_EQ(d.Stars(), "eee");
     SoundSource* sound = d.stars->Object().GetComponent<SoundSource>();
     for (const auto& [at, shown] : std::vector<std::pair<double, std::string>>{
@@ -69,7 +69,7 @@ TEST(RateUs, OkSavesTheAnswerOnceAndOpensTheStorePageOrItsWebPage) {
         d.home->RateUsOKButtonClick();
         EXPECT_EQ(d.rig.StoredRecord().isRateUs, !isAlreadyRated) << "saved only when it changes";
         EXPECT_FALSE(d.home->RateUs());
-        EXPECT_FALSE(d.rig.Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
         const std::vector<std::string> opened{d.rig.Setting("storePageDeepLinkForm") + d.rig.Setting("storePackageId"),
                                               d.rig.Setting("storePageWebForm") + d.rig.Setting("storePackageId")};
         EXPECT_EQ(d.rig.urls->opened, opened);
@@ -84,7 +84,7 @@ TEST(RateUs, NeverIsSavedAtOnceAndCloseKeepsNothing) {
         DialogRig d;
         d.home->RateUsNeverButtonClick();
         EXPECT_TRUE(d.rig.StoredRecord().isRateUsNever);
-        EXPECT_FALSE(d.rig.Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
         EXPECT_TRUE(d.rig.urls->opened.empty());
     }
     {
@@ -92,11 +92,11 @@ TEST(RateUs, NeverIsSavedAtOnceAndCloseKeepsNothing) {
         const GameData before = d.rig.StoredRecord();
         d.stars->CloseRateUS();
         EXPECT_EQ(d.rig.StoredRecord(), before);
-        EXPECT_FALSE(d.rig.Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
         d.rig.t.Frame();
         EXPECT_FALSE(d.rig.t->Find("RateUs"));
         d.home->HideRateUsCanvas();  // with no dialog open, only the switch
-        EXPECT_FALSE(d.rig.Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
     }
 }
 

@@ -45,10 +45,10 @@ TEST(SceneManagerHome, FirstStartOfALaunchCountsItAndNeverAsksForARating) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HomeRig rig(c.stored);
-        rig.Game().disableClickOnScreen = true;
+        GameManager::BlockTaps(true);
         rig.StartHome();
         EXPECT_FALSE(rig.t->Find("RateUs")) << "no dialog on the first start of a launch";
-        EXPECT_FALSE(rig.Game().disableClickOnScreen);
+        EXPECT_FALSE(GameManager::TapsBlocked());
         EXPECT_EQ(rig.Record().timesPlayed, c.timesPlayed);
         EXPECT_EQ(rig.StoredRecord().timesPlayed, c.timesPlayed) << "the count is saved at once";
         EXPECT_EQ(GameManager::gameLoadTimes, 1);
@@ -63,7 +63,7 @@ TEST(SceneManagerHome, TheReturnHomeAfterTheThirdLaunchAsksForCertain) {
     SceneManagerHome& home = rig.StartHome();
     ASSERT_TRUE(home.RateUs());
     EXPECT_EQ(home.RateUs()->Name(), "RateUs");
-    EXPECT_TRUE(rig.Game().disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
     EXPECT_EQ(rig.Record().timesPlayed, 3) << "only the first start of a launch counts";
     EXPECT_EQ(GameManager::gameLoadTimes, 2);
 }
@@ -105,11 +105,11 @@ TEST(SceneManagerHome, LeavingTheHomeScreenWithSomethingOpenLeavesTapsOn) {
     rig.StartHome();
     rig.LeaveHome();
     SceneManagerHome& home = rig.StartHome();
-    ASSERT_TRUE(rig.Game().disableClickOnScreen) << "the dialog is open";
+    ASSERT_TRUE(GameManager::TapsBlocked()) << "the dialog is open";
     home.ShowMoreAppsCanvas(true);
     home.ShowSetting(true);
     rig.LeaveHome();
-    EXPECT_FALSE(rig.Game().disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
     EXPECT_FALSE(SceneManagerHome::instance);
 }
 
@@ -273,10 +273,10 @@ TEST(SceneManagerHome, TheMoreAppsCanvasAndTheSettingsPanelBlockTapsWhileOpen) {
     SceneManagerHome& home = rig.StartHome();
     home.ShowMoreAppsCanvas(true);
     EXPECT_TRUE(rig.moreAppsCanvas->ActiveSelf());
-    EXPECT_TRUE(rig.Game().disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
     home.ShowMoreAppsCanvas(false);
     EXPECT_FALSE(rig.moreAppsCanvas->ActiveSelf());
-    EXPECT_FALSE(rig.Game().disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
 
     SceneObject& panel = rig.t->CreateObject("Settings", rig.screen);
     home.TogglePanel(&panel);
@@ -284,9 +284,9 @@ TEST(SceneManagerHome, TheMoreAppsCanvasAndTheSettingsPanelBlockTapsWhileOpen) {
     home.TogglePanel(&panel);
     EXPECT_TRUE(panel.ActiveSelf());
     home.ShowSetting(true);
-    EXPECT_TRUE(rig.Game().disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
     home.ShowSetting(false);
-    EXPECT_FALSE(rig.Game().disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
 }
 
 }  // namespace

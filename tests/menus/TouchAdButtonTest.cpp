@@ -49,7 +49,7 @@ protected:
         adButton = &tile->AddComponent<TouchAdButton>();
         adButton->menuScript = menuLoad;
         adButton->parentCanvasPrefab = t->GetServices().assets->Get<Template>("menu_popup");
-        controller->disableClickOnScreen = true;  // as the loading overlay leaves it
+        GameManager::BlockTaps(true);  // as the loading overlay leaves it
         t.Frame();
     }
     void TearDown() override {
@@ -74,12 +74,12 @@ protected:
 };
 
 TEST_F(TouchAdButtonTest, ACompletedHoldOpensTheAppShownAndShowsAnother) {
-    EXPECT_FALSE(controller->disableClickOnScreen) << "the menu's set-up gives the taps back";
+    EXPECT_FALSE(GameManager::TapsBlocked()) << "the menu's set-up gives the taps back";
     EXPECT_TRUE(ShowsPictureOfAdNumber());
 
     Tap(PixelOf(*tile));
     ASSERT_EQ(PopUps(), 1u);
-    EXPECT_TRUE(controller->disableClickOnScreen);
+    EXPECT_TRUE(GameManager::TapsBlocked());
     EXPECT_EQ(t->Find("PopUp/Hold")->GetComponent<PressAndHoldPopUp>()->callingClassType, adButton);
     Tap(PixelOf(*tile));
     EXPECT_EQ(PopUps(), 1u) << "a second tap while the popup is open is ignored";
@@ -95,7 +95,7 @@ TEST_F(TouchAdButtonTest, ACompletedHoldOpensTheAppShownAndShowsAnother) {
     EXPECT_EQ(*opened, std::vector<std::string>{expected});
     EXPECT_EQ(LogLinesEndingIn(std::to_string(shown)), 1u) << "the picture's number is logged";
     EXPECT_EQ(PopUps(), 0u);
-    EXPECT_FALSE(controller->disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
     EXPECT_TRUE(ShowsPictureOfAdNumber()) << "a new random app on the tile";
 }
 
@@ -124,7 +124,7 @@ TEST_F(TouchAdButtonTest, WhileTheRowMovesTheTileOpensNothing) {
     MenuScroll::enableButtonTouch = false;
     Tap(PixelOf(*tile));
     EXPECT_EQ(PopUps(), 0u);
-    EXPECT_FALSE(controller->disableClickOnScreen);
+    EXPECT_FALSE(GameManager::TapsBlocked());
 }
 
 TEST_F(TouchAdButtonTest, ALinkTheSettingsLackOpensNothing) {

@@ -91,7 +91,7 @@ TEST_F(TouchMenuTest, ATileAnswersWhateverCoversTheScreenAButtonOnlyWhenNothingD
         bool isTile;
         SceneIndex scene;
         bool rowMoving;    // MenuScroll.enableButtonTouch is false
-        bool dialogUp;     // GameManager.disableClickOnScreen is true
+        bool dialogUp;     // GameManager::TapsBlocked()
         bool opens;
     };
     const Case cases[] = {
@@ -107,7 +107,7 @@ TEST_F(TouchMenuTest, ATileAnswersWhateverCoversTheScreenAButtonOnlyWhenNothingD
         SCOPED_TRACE(c.name);
         SetUp();
         SceneObject& control = c.isTile ? Control<TouchMenu>(c.scene) : Control<TouchButton>(c.scene);
-        GameManager::instance->disableClickOnScreen = c.dialogUp;
+        GameManager::BlockTaps(c.dialogUp);
         MenuScroll::enableButtonTouch = !c.rowMoving;
         Tap(control);
         EXPECT_EQ(GameManager::level, c.opens ? c.scene : SceneIndex::MainScene);

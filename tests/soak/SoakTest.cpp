@@ -143,7 +143,7 @@ public:
 
 TEST(SoakInvariants, TapsLeftBlockedWithNothingUpAreCaughtAfterFiveSeconds) {
     GameAtHome game;
-    GameManager::instance->disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
     game.RunFor(4.9);
     EXPECT_FALSE(game.checks.IsBroken()) << game.checks.Failure();
     game.RunFor(0.3);
@@ -154,7 +154,7 @@ TEST(SoakInvariants, TapsLeftBlockedWithNothingUpAreCaughtAfterFiveSeconds) {
 TEST(SoakInvariants, TapsBlockedUnderAnOpenPanelAreRight) {
     GameAtHome game;
     game.world().Find("Settings")->SetActive(true);
-    GameManager::instance->disableClickOnScreen = true;
+    GameManager::BlockTaps(true);
     game.RunFor(8);
     EXPECT_FALSE(game.checks.IsBroken()) << game.checks.Failure();
 }

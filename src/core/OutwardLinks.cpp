@@ -1,4 +1,4 @@
-#include "menus/OutwardLinks.h"
+#include "core/OutwardLinks.h"
 
 #include <algorithm>
 #include <array>
