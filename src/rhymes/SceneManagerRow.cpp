@@ -28,7 +28,8 @@ void SceneManagerRow::OnStart() {
 
 Routine SceneManagerRow::DesignStory() {
     co_await Wait(123);
-    // 123: the song is over; he rests his oars and the child's walks run at twice the speeds.
+    co_await Mark(123);
+    // The song is over; he rests his oars and the child's walks run at twice the speeds.
     LogLine("enable swipe");
     if (swipe) swipe->enableSwipe = true;
     SetPose(boyAnimator, "idle", true, "wait", true);

@@ -27,7 +27,8 @@ void SceneManagerTwinkle::OnStart() {
 
 Routine SceneManagerTwinkle::DesignStory() {
     co_await Wait(136);
-    // 136: the song is over; the child's walks run at three times the authored speeds.
+    co_await Mark(136);
+    // The song is over; the child's walks run at three times the authored speeds.
     LogLine("Swipe Enabled");
     if (swipe) swipe->enableSwipe = true;
     if (moveScene) moveScene->SetSpeed(3);
