@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -30,11 +29,6 @@ void SceneManagerAlphabet::Describe(ComponentType::Builder<SceneManagerAlphabet>
             if (d.alphabetsSmall.size() < kLetters) return "alphabetsSmall: needs at least 26 letters";
             return "";
         });
-}
-
-void SceneManagerAlphabet::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
 }
 
 void SceneManagerAlphabet::AnimateAlphabets(int type, int index) {

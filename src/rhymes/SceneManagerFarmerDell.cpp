@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerFarmerDell.h"
 
-#include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundSource.h"
@@ -39,9 +38,8 @@ void SceneManagerFarmerDell::Describe(ComponentType::Builder<SceneManagerFarmerD
 }
 
 void SceneManagerFarmerDell::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
     tractorAnimator = tractor ? tractor->GetComponent<Animator>() : nullptr;
-    StartRoutine("DesignStory", DesignStory());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerFarmerDell::Stop() {

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerMary.h"
 
-#include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "motion/MoveObject.h"
 #include "platform/animation/Animator.h"
@@ -35,8 +34,7 @@ void SceneManagerMary::OnStart() {
     maryAnimator = mary ? mary->GetComponent<Animator>() : nullptr;
     lambAnimator = lamb ? lamb->GetComponent<Animator>() : nullptr;
     lambMoveScript = lamb ? lamb->GetComponent<MoveObject>() : nullptr;
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignScene", DesignScene());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerMary::SetOff() {
@@ -51,7 +49,7 @@ void SceneManagerMary::ComeToRest() {
     SetSceneMoving(false);
 }
 
-Routine SceneManagerMary::DesignScene() {
+Routine SceneManagerMary::DesignStory() {
     co_await Wait(0.01f);
     co_await Mark(0.01);
     Ref<MoveObject> busMove = bus ? bus->GetComponent<MoveObject>() : nullptr;

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerOldMcDon.h"
 
-#include "core/GameManager.h"
 #include "interactions/TouchBirds.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -24,9 +23,7 @@ void SceneManagerOldMcDon::Describe(ComponentType::Builder<SceneManagerOldMcDon>
 }
 
 void SceneManagerOldMcDon::OnStart() {
-    FetchAnimator();
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
+    WalkingDirector::OnStart();
     StartRoutine("MoveBirds", MoveBirds());
 }
 

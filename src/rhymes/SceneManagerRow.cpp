@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerRow.h"
 
-#include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -19,11 +18,6 @@ void SceneManagerRow::Describe(ComponentType::Builder<SceneManagerRow>& type) {
     type.Operation("NextRhymes", &SceneManagerRow::NextRhymes).Check([](const SceneManagerRow& d) {
         return d.WalkingProblem();
     });
-}
-
-void SceneManagerRow::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
 }
 
 Routine SceneManagerRow::DesignStory() {

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerSkipTo.h"
 
-#include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -29,8 +28,7 @@ void SceneManagerSkipTo::Describe(ComponentType::Builder<SceneManagerSkipTo>& ty
 
 void SceneManagerSkipTo::OnStart() {
     maryAnimator = character ? character->GetComponent<Animator>() : nullptr;
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerSkipTo::MaryStop() {

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerTisket.h"
 
-#include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/core/Log.h"
@@ -36,8 +35,7 @@ void SceneManagerTisket::Describe(ComponentType::Builder<SceneManagerTisket>& ty
 
 void SceneManagerTisket::OnStart() {
     maryAnimator = character ? character->GetComponent<Animator>() : nullptr;
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerTisket::MaryStop() {

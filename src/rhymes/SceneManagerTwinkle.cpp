@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerTwinkle.h"
 
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -18,11 +17,6 @@ void SceneManagerTwinkle::Describe(ComponentType::Builder<SceneManagerTwinkle>& 
     type.Field("snowFallPrefab", &SceneManagerTwinkle::snowFallPrefab)
         .Operation("NextPuzzle", &SceneManagerTwinkle::NextPuzzle)
         .Check([](const SceneManagerTwinkle& d) { return d.WalkingProblem(); });
-}
-
-void SceneManagerTwinkle::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
 }
 
 Routine SceneManagerTwinkle::DesignStory() {

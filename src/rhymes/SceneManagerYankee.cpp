@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerYankee.h"
 
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 
 namespace plimble {
@@ -11,12 +10,6 @@ void SceneManagerYankee::Describe(ComponentType::Builder<SceneManagerYankee>& ty
     type.Operation("NextPuzzle", &SceneManagerYankee::NextPuzzle).Check([](const SceneManagerYankee& d) {
         return d.CharacterProblem();
     });
-}
-
-void SceneManagerYankee::OnStart() {
-    FetchAnimator();
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
 }
 
 Routine SceneManagerYankee::DesignStory() {
