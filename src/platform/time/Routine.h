@@ -122,17 +122,17 @@ struct WaitUntil {
 
 // co_await Mark(seconds): the story's time at this step, checked. The routine's Waits so far
 // must add up to `seconds` (within kMarkTolerance); if they do not, the World reports an
-// error naming the routine, as a broken scene does: "[engine] error: ...", and a run ends.
-// Mark never suspends: the routine carries straight on, in the same frame, so a story with
-// its Marks runs exactly as it would without them.
+// error naming the routine, as it does a broken scene met at run time: a line
+// "[engine] error: ...", which ends a game run. Mark never suspends: the routine carries
+// straight on, in the same frame, so a story with its Marks runs exactly as without them.
 //
-// The check adds up the waits the routine asked for, not the time that has passed. Each wait
-// may end up to a frame late, so the clock alone could only be held to the stated time plus a
-// frame per wait so far, which depends on the frame step and, for a story of a hundred short
-// waits, lets a Mark seconds wrong pass; the planned sum is the same at every frame step and
-// every run, so a wrong Mark shows on the story's first run, in tests as in the game. How
-// late a routine may really be is the scheduler's promise, tested on its own. NextFrame and
-// WaitUntil take time no plan knows and add nothing to the sum.
+// The check adds up the waits the routine asked for, not the time that has passed. A wait may
+// end up to a frame late, so the clock could only be held to the stated time within a frame
+// per wait so far: an allowance that depends on the frame step and that, in a story of a
+// hundred short waits, lets a Mark more than a second wrong pass. The planned sum is the same
+// at every frame step and in every run, so a wrong Mark shows on the story's first run, in
+// tests as in the game. How late a routine really runs is the scheduler's promise, tested on
+// its own. NextFrame and WaitUntil take time no plan knows and add nothing to the sum.
 struct Mark {
     double seconds;
     explicit Mark(double s) : seconds(s) {}
