@@ -11,6 +11,11 @@
 
 namespace plimble {
 
+void RhymeDirector::OnStart() {
+    if (GameManager::instance) GameManager::instance->ShowBanner();
+    StartRoutine(storyName_, DesignStory());
+}
+
 void RhymeDirector::MoveRight() {
     RemoveHint();
     SwipeScroller::MoveRight();

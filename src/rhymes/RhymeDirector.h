@@ -1,12 +1,13 @@
 #pragma once
-// What the nine rhyme directors share. A director prepares its scene before the first frame
-// and launches the scene's story, a fixed timetable of steps that drives the scroller and the
-// characters while the song plays. The story ends by switching the swipe detector on and
-// showing the way on (ShowNextStep). From then on each swipe walks the scene as a
-// SwipeScroller does: a swipe to the left scrolls the layers left (the character walks
-// forward, to the right), one to the right scrolls them right and turns the character to walk
-// back; the swipe to the right also removes the hint. The walk ends when its countdown runs
-// out or the scroller stops itself at an end of the scene.
+// What the nine rhyme directors share. Before the first frame a director shows the banner and
+// launches the scene's story (DesignStory), a fixed timetable of steps that drives the
+// scroller and the characters while the song plays, its times stated with Mark. The story
+// ends by switching the swipe detector on and showing the way on (ShowNextStep). From then
+// on each swipe walks the scene as a SwipeScroller does: a swipe to the left scrolls the
+// layers left (the character walks forward, to the right), one to the right scrolls them
+// right and turns the character to walk back; the swipe to the right also removes the hint.
+// The walk ends when its countdown runs out or the scroller stops itself at an end of the
+// scene.
 //
 // Each director says how its characters turn, walk and stop (MoveCharactersonSwipe,
 // StopCharacters) and keeps its own facing flag; everything else is here and in
@@ -45,7 +46,15 @@ public:
     static void DescribeWalking(ComponentType::Builder<D>& type, const char* facing);
 
 protected:
-    explicit RhymeDirector(float defaultTimeMoveAfterSwipe) : SwipeScroller(defaultTimeMoveAfterSwipe) {}
+    // `storyName`: the routine name the story runs under, which the engine's lines about it show.
+    explicit RhymeDirector(float defaultTimeMoveAfterSwipe, const char* storyName = "DesignStory")
+        : SwipeScroller(defaultTimeMoveAfterSwipe), storyName_(storyName) {}
+
+    // The banner, then the story. A director with more to prepare or to start overrides it
+    // and calls it in between.
+    void OnStart() override;
+    // The scene's story.
+    virtual Routine DesignStory() = 0;
 
     // The end of every story: the next panel shows and the swipe hint appears under the
     // director's own object.
@@ -62,6 +71,9 @@ protected:
 
     Ref<SceneObject> swipePrefabObject;  // the hint instance, once the story placed it
     bool isFacingRight = true;           // the character faces right (each director names it)
+
+private:
+    const char* storyName_;
 };
 
 // A half turn about the object's own up axis through the point `offsetX` beside it: the

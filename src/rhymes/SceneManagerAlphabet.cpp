@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -10,6 +9,11 @@ namespace plimble {
 
 namespace {
 constexpr float kHideInterval = 0.02f;  // seconds between two letters going
+
+// How many letters a list has past Z: each takes a moment to go.
+double LettersPastZ(const std::vector<Ref<SceneObject>>& letters) {
+    return static_cast<double>(letters.size()) - SceneManagerAlphabet::kLetters;
+}
 }  // namespace
 
 void SceneManagerAlphabet::Describe(ComponentType::Builder<SceneManagerAlphabet>& type) {
@@ -27,11 +31,6 @@ void SceneManagerAlphabet::Describe(ComponentType::Builder<SceneManagerAlphabet>
         });
 }
 
-void SceneManagerAlphabet::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
-}
-
 void SceneManagerAlphabet::AnimateAlphabets(int type, int index) {
     const std::vector<Ref<SceneObject>>* letters = type == kCapitals ? &alphabetsCaps
                                                   : type == kSmall   ? &alphabetsSmall
@@ -46,36 +45,50 @@ void SceneManagerAlphabet::AnimateAlphabets(int type, int index) {
 }
 
 Routine SceneManagerAlphabet::DesignStory() {
+    // The times are those of a scene with A to Z and no more of each kind.
+    double pastZ = 0;
     co_await Wait(3);
-    SetSceneMoving(true);  // 3: on towards the capitals
+    co_await Mark(3);
+    SetSceneMoving(true);  // on towards the capitals
     co_await Wait(19);
-    for (size_t i = 0; i < alphabetsCaps.size(); ++i) {  // 22: the capitals go, still scrolling
+    co_await Mark(22);
+    for (size_t i = 0; i < alphabetsCaps.size(); ++i) {  // the capitals go, still scrolling
         co_await Wait(kHideInterval);
         SetActive(alphabetsCaps[i], false);
     }
-    SetSceneMoving(false);  // 22.52
+    pastZ += LettersPastZ(alphabetsCaps) * kHideInterval;
+    co_await Mark(22.52 + pastZ);
+    SetSceneMoving(false);
     co_await Wait(1.2f);
-    for (int k = 0; k < kLetters; ++k) {  // 23.72: A, B, C ... in the song's rhythm
+    co_await Mark(23.72 + pastZ);
+    for (int k = 0; k < kLetters; ++k) {  // A, B, C ... in the song's rhythm
         AnimateAlphabets(kCapitals, k);
         co_await Wait(kLetterWaits[k]);
     }
-    if (moveScene) moveScene->SetSpeed(7.5f);  // 44.05: fast on to the small letters
+    co_await Mark(44.05 + pastZ);
+    if (moveScene) moveScene->SetSpeed(7.5f);  // fast on to the small letters
     SetSceneMoving(true);
     co_await Wait(1.8f);
-    for (size_t i = 0; i < alphabetsSmall.size(); ++i) {  // 45.85: the small letters go
+    co_await Mark(45.85 + pastZ);
+    for (size_t i = 0; i < alphabetsSmall.size(); ++i) {  // the small letters go
         co_await Wait(kHideInterval);
         SetActive(alphabetsSmall[i], false);
     }
-    SetSceneMoving(false);  // 46.37
+    pastZ += LettersPastZ(alphabetsSmall) * kHideInterval;
+    co_await Mark(46.37 + pastZ);
+    SetSceneMoving(false);
     co_await Wait(0.7f);
-    for (int k = 0; k < kLetters; ++k) {  // 47.07: a, b, c ...
+    co_await Mark(47.07 + pastZ);
+    for (int k = 0; k < kLetters; ++k) {  // a, b, c ...
         AnimateAlphabets(kSmall, k);
         co_await Wait(kLetterWaits[k]);
     }
-    SetSceneMoving(true);  // 67.4: a slow drift, at 2.25 times the authored speeds
+    co_await Mark(67.4 + pastZ);
+    SetSceneMoving(true);  // a slow drift, at 2.25 times the authored speeds
     if (moveScene) moveScene->SetSpeed(0.3f);
     co_await Wait(14);
-    // 81.4: the song is over; the scene is the child's, still at 2.25 times.
+    co_await Mark(81.4 + pastZ);
+    // The song is over; the scene is the child's, still at 2.25 times.
     SetSceneMoving(false);
     LogLine("Swipe Enabled");
     if (swipe) swipe->enableSwipe = true;

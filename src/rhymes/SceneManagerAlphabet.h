@@ -37,12 +37,11 @@ public:
         0.32f, 0.9f, 0.7f, 0.9f, 0.9f, 8.0f};        // U V W X Y Z
 
 protected:
-    void OnStart() override;
     // Only the facing flag: nothing turns in this scene.
     void MoveCharactersonSwipe(bool isRight) override { isFacingRight = isRight; }
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
 };
 
 }  // namespace plimble

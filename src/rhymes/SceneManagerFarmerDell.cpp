@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerFarmerDell.h"
 
-#include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundSource.h"
@@ -39,9 +38,8 @@ void SceneManagerFarmerDell::Describe(ComponentType::Builder<SceneManagerFarmerD
 }
 
 void SceneManagerFarmerDell::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
     tractorAnimator = tractor ? tractor->GetComponent<Animator>() : nullptr;
-    StartRoutine("DesignStory", DesignStory());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerFarmerDell::Stop() {
@@ -63,42 +61,59 @@ void SceneManagerFarmerDell::PlayShowSound() {
 
 Routine SceneManagerFarmerDell::DesignStory() {
     co_await Wait(2);
-    SetSceneMoving(true);  // 2: off, as the tractor's controller starts
+    co_await Mark(2);
+    SetSceneMoving(true);  // off, as the tractor's controller starts
     co_await Wait(16);
-    Stop();  // 18
+    co_await Mark(18);
+    Stop();
     co_await Wait(2);
-    Board(trailerWife, wife);  // 20: the farmer takes a wife
+    co_await Mark(20);
+    Board(trailerWife, wife);  // the farmer takes a wife
     co_await Wait(10);
-    Stop();  // 30
+    co_await Mark(30);
+    Stop();
     co_await Wait(2);
-    Board(trailerChild, child);  // 32
+    co_await Mark(32);
+    Board(trailerChild, child);
     co_await Wait(7);
-    Stop();  // 39
+    co_await Mark(39);
+    Stop();
     co_await Wait(3.5f);
-    Board(trailerNurse, nurse);  // 42.5
+    co_await Mark(42.5);
+    Board(trailerNurse, nurse);
     co_await Wait(7.5f);
-    Stop();  // 50
+    co_await Mark(50);
+    Stop();
     co_await Wait(4);
-    Board(trailerCow, cow);  // 54
+    co_await Mark(54);
+    Board(trailerCow, cow);
     co_await Wait(6);
-    Stop();  // 60
+    co_await Mark(60);
+    Stop();
     co_await Wait(4);
-    Board(trailerDog, dog);  // 64
+    co_await Mark(64);
+    Board(trailerDog, dog);
     co_await Wait(6);
-    Stop();  // 70
+    co_await Mark(70);
+    Stop();
     co_await Wait(4);
-    Board(trailerCat, cat);  // 74
+    co_await Mark(74);
+    Board(trailerCat, cat);
     co_await Wait(6);
-    Stop();  // 80
+    co_await Mark(80);
+    Stop();
     co_await Wait(5);
-    Board(trailerMouse, mouse);  // 85
+    co_await Mark(85);
+    Board(trailerMouse, mouse);
     co_await Wait(22);
-    // 107: the last verse; here the tractor is told before the scroller stops.
+    co_await Mark(107);
+    // The last verse; here the tractor is told before the scroller stops.
     LogLine("100 Sec - scene stop");
     SetBool(tractorAnimator, "idle", true);
     SetSceneMoving(false);
     co_await Wait(3);
-    // 110: everyone back at the roadside; the scene is the child's.
+    co_await Mark(110);
+    // Everyone back at the roadside; the scene is the child's.
     if (swipe) swipe->enableSwipe = true;
     HideTrailer();
     ShowAllCharacters();

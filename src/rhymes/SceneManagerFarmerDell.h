@@ -32,7 +32,7 @@ protected:
     void StopCharacters() override;
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
     // The tractor halts for a verse.
     void Stop();
     // `standing` leaves the roadside for its seat, `rider`, and the tractor drives on.

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerMary.h"
 
-#include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "motion/MoveObject.h"
 #include "platform/animation/Animator.h"
@@ -35,8 +34,7 @@ void SceneManagerMary::OnStart() {
     maryAnimator = mary ? mary->GetComponent<Animator>() : nullptr;
     lambAnimator = lamb ? lamb->GetComponent<Animator>() : nullptr;
     lambMoveScript = lamb ? lamb->GetComponent<MoveObject>() : nullptr;
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignScene", DesignScene());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerMary::SetOff() {
@@ -51,17 +49,20 @@ void SceneManagerMary::ComeToRest() {
     SetSceneMoving(false);
 }
 
-Routine SceneManagerMary::DesignScene() {
+Routine SceneManagerMary::DesignStory() {
     co_await Wait(0.01f);
-    // 0.01
+    co_await Mark(0.01);
     Ref<MoveObject> busMove = bus ? bus->GetComponent<MoveObject>() : nullptr;
     Ref<Animator> busAnimator = bus ? bus->GetComponent<Animator>() : nullptr;
     co_await Wait(4.2f);
-    SetBool(lambAnimator, "idle", true);  // 4.21
+    co_await Mark(4.21);
+    SetBool(lambAnimator, "idle", true);
     co_await Wait(1.3f);
-    SetBool(maryAnimator, "idle", true);  // 5.51
+    co_await Mark(5.51);
+    SetBool(maryAnimator, "idle", true);
     co_await Wait(0.5f);
-    // 6.01: the lamb trots to the point and back, turning at each end, until told otherwise.
+    co_await Mark(6.01);
+    // The lamb trots to the point and back, turning at each end, until told otherwise.
     SetBool(lambAnimator, "idle", false);
     if (lambMoveScript) {
         lambMoveScript->newPosition = {1.1f, -2.3f, 0};
@@ -70,37 +71,47 @@ Routine SceneManagerMary::DesignScene() {
         lambMoveScript->StartAgain();
     }
     co_await Wait(9);
-    SetBool(lambAnimator, "idle", true);  // 15.01
+    co_await Mark(15.01);
+    SetBool(lambAnimator, "idle", true);
     co_await Wait(1.2f);
-    if (maryTouchScript) maryTouchScript->lockMaryTouch = true;  // 16.21
+    co_await Mark(16.21);
+    if (maryTouchScript) maryTouchScript->lockMaryTouch = true;
     co_await Wait(0.8f);
-    SetOff();  // 17.01
+    co_await Mark(17.01);
+    SetOff();
     co_await Wait(6.5f);
-    if (maryTouchScript) maryTouchScript->lockMaryTouch = false;  // 23.51
+    co_await Mark(23.51);
+    if (maryTouchScript) maryTouchScript->lockMaryTouch = false;
     ComeToRest();
     co_await Wait(1);
-    // 24.51: the bus drives in to the point the scene set for it.
+    co_await Mark(24.51);
+    // The bus drives in to the point the scene set for it.
     SetActive(bus, true);
     SetBool(busAnimator, "idle", false);
     if (busMove) busMove->isMoving = true;
     co_await Wait(4.3f);
-    SetBool(busAnimator, "idle", true);  // 28.81
+    co_await Mark(28.81);
+    SetBool(busAnimator, "idle", true);
     co_await Wait(0.4f);
-    SetActive(mary, false);  // 29.21
+    co_await Mark(29.21);
+    SetActive(mary, false);
     SetActive(lamb, false);
     co_await Wait(1.7f);
-    // 30.91
+    co_await Mark(30.91);
     Ref<SceneObject> maryInBus = bus ? bus->FindChild("Mary") : nullptr;
     SetActive(maryInBus, true);
     co_await Wait(2);
-    // 32.91: the landscape rolls past the bus.
+    co_await Mark(32.91);
+    // The landscape rolls past the bus.
     SetBool(busAnimator, "idle", false);
     SetSceneMoving(true);
     co_await Wait(7.4f);
-    SetBool(busAnimator, "idle", true);  // 40.31
+    co_await Mark(40.31);
+    SetBool(busAnimator, "idle", true);
     SetSceneMoving(false);
     co_await Wait(1);
-    // 41.31: out with the children.
+    co_await Mark(41.31);
+    // Out with the children.
     SetActive(maryInBus, false);
     SetActive(mary, true);
     SetActive(lamb, true);
@@ -108,41 +119,51 @@ Routine SceneManagerMary::DesignScene() {
     SetBool(maryAnimator, "idle", true);
     SetBool(lambAnimator, "idle", true);
     co_await Wait(1);
-    // 42.31: the bus drives off.
+    co_await Mark(42.31);
+    // The bus drives off.
     SetBool(busAnimator, "idle", false);
     if (busMove) {
         busMove->newPosition = {25, -0.69f, 0};
         busMove->StartAgain();
     }
     co_await Wait(4);
-    // 46.31
+    co_await Mark(46.31);
     if (lambMoveScript) {
         lambMoveScript->newPosition = {4.3f, -2.3f, 0};
         lambMoveScript->StartAgain();
     }
     SetBool(lambAnimator, "idle", false);
     co_await Wait(15);
-    SetBool(lambAnimator, "idle", true);  // 61.31
+    co_await Mark(61.31);
+    SetBool(lambAnimator, "idle", true);
     co_await Wait(6.2f);
-    if (maryTouchScript) maryTouchScript->lockMaryTouch = true;  // 67.51
+    co_await Mark(67.51);
+    if (maryTouchScript) maryTouchScript->lockMaryTouch = true;
     co_await Wait(0.8f);
-    SetOff();  // 68.31
+    co_await Mark(68.31);
+    SetOff();
     if (maryTouchScript) maryTouchScript->lockMaryTouch = false;
     co_await Wait(8.7f);
-    ComeToRest();  // 77.01
+    co_await Mark(77.01);
+    ComeToRest();
     if (lambMoveScript) lambMoveScript->newPosition = {6.95f, -2.3f, 0};
     co_await Wait(1.5f);
-    if (lambMoveScript) lambMoveScript->StartAgain();  // 78.51
+    co_await Mark(78.51);
+    if (lambMoveScript) lambMoveScript->StartAgain();
     SetPose(lambAnimator, "idle", false, "jump", true);
     co_await Wait(20);
-    SetPose(lambAnimator, "idle", true, "jump", false);  // 98.51
+    co_await Mark(98.51);
+    SetPose(lambAnimator, "idle", true, "jump", false);
     co_await Wait(3);
-    SetPose(lambAnimator, "idle", false, "jump", true);  // 101.51
+    co_await Mark(101.51);
+    SetPose(lambAnimator, "idle", false, "jump", true);
     if (lambMoveScript) lambMoveScript->StartAgain();
     co_await Wait(20);
-    SetPose(lambAnimator, "idle", true, "jump", false);  // 121.51
+    co_await Mark(121.51);
+    SetPose(lambAnimator, "idle", true, "jump", false);
     co_await Wait(6.2f);
-    // 127.71: the song is over; the scene is the child's.
+    co_await Mark(127.71);
+    // The song is over; the scene is the child's.
     if (lambMoveScript) {
         lambMoveScript->isMoving = false;
         lambMoveScript->loop = false;

@@ -17,7 +17,7 @@ class SceneManagerMary : public RhymeDirector {
 public:
     static void Describe(ComponentType::Builder<SceneManagerMary>& type);
 
-    SceneManagerMary() : RhymeDirector(1) {}
+    SceneManagerMary() : RhymeDirector(1, "DesignScene") {}
 
     Ref<SceneObject> mary;
     Ref<SceneObject> lamb;
@@ -33,7 +33,7 @@ protected:
     void StopCharacters() override;
 
 private:
-    Routine DesignScene();
+    Routine DesignStory() override;
     // Both skip along while the scene scrolls, as the swipe walking does.
     void SetOff();
     void ComeToRest();

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerOldMcDon.h"
 
-#include "core/GameManager.h"
 #include "interactions/TouchBirds.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -24,41 +23,53 @@ void SceneManagerOldMcDon::Describe(ComponentType::Builder<SceneManagerOldMcDon>
 }
 
 void SceneManagerOldMcDon::OnStart() {
-    FetchAnimator();
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
+    WalkingDirector::OnStart();
     StartRoutine("MoveBirds", MoveBirds());
 }
 
 Routine SceneManagerOldMcDon::DesignStory() {
     co_await Wait(5);
-    StopCharacters();  // 5: had a farm
+    co_await Mark(5);
+    StopCharacters();  // had a farm
     co_await Wait(4);
-    MoveCharacters();  // 9
+    co_await Mark(9);
+    MoveCharacters();
     co_await Wait(9);
-    StopCharacters();  // 18
+    co_await Mark(18);
+    StopCharacters();
     co_await Wait(6);
-    MoveCharacters();  // 24
+    co_await Mark(24);
+    MoveCharacters();
     co_await Wait(18);
-    StopCharacters();  // 42
+    co_await Mark(42);
+    StopCharacters();
     co_await Wait(6);
-    MoveCharacters();  // 48
+    co_await Mark(48);
+    MoveCharacters();
     co_await Wait(22);
-    StopCharacters();  // 70
+    co_await Mark(70);
+    StopCharacters();
     co_await Wait(5);
-    MoveCharacters();  // 75
+    co_await Mark(75);
+    MoveCharacters();
     co_await Wait(20);
-    StopCharacters();  // 95
+    co_await Mark(95);
+    StopCharacters();
     co_await Wait(7);
-    MoveCharacters();  // 102
+    co_await Mark(102);
+    MoveCharacters();
     co_await Wait(20);
-    StopCharacters();  // 122
+    co_await Mark(122);
+    StopCharacters();
     co_await Wait(5);
-    MoveCharacters();  // 127
+    co_await Mark(127);
+    MoveCharacters();
     co_await Wait(10);
-    StopCharacters();  // 137
+    co_await Mark(137);
+    StopCharacters();
     co_await Wait(3);
-    // 140: the song is over; the child's walks run at twice the authored speeds.
+    co_await Mark(140);
+    // The song is over; the child's walks run at twice the authored speeds.
     LogLine("Swipe Enabled");
     if (swipe) swipe->enableSwipe = true;
     if (moveScene) moveScene->SetSpeed(2);

@@ -24,7 +24,7 @@ protected:
     void OnStart() override;
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
     // Sends a bird picked at random every `waitTimeBirds` seconds, unless it is still flying.
     Routine MoveBirds();
 };

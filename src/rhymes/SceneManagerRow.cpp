@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerRow.h"
 
-#include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -21,14 +20,10 @@ void SceneManagerRow::Describe(ComponentType::Builder<SceneManagerRow>& type) {
     });
 }
 
-void SceneManagerRow::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
-}
-
 Routine SceneManagerRow::DesignStory() {
     co_await Wait(123);
-    // 123: the song is over; he rests his oars and the child's walks run at twice the speeds.
+    co_await Mark(123);
+    // The song is over; he rests his oars and the child's walks run at twice the speeds.
     LogLine("enable swipe");
     if (swipe) swipe->enableSwipe = true;
     SetPose(boyAnimator, "idle", true, "wait", true);

@@ -22,12 +22,11 @@ public:
     void NextRhymes() { LoadNextScene(); }
 
 protected:
-    void OnStart() override;
     void MoveCharactersonSwipe(bool isRight) override;
     void StopCharacters() override;
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
 };
 
 }  // namespace plimble

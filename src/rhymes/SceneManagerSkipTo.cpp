@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerSkipTo.h"
 
-#include "core/GameManager.h"
 #include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -29,8 +28,7 @@ void SceneManagerSkipTo::Describe(ComponentType::Builder<SceneManagerSkipTo>& ty
 
 void SceneManagerSkipTo::OnStart() {
     maryAnimator = character ? character->GetComponent<Animator>() : nullptr;
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerSkipTo::MaryStop() {
@@ -49,47 +47,65 @@ void SceneManagerSkipTo::MaryWalk() {
 }
 
 Routine SceneManagerSkipTo::DesignStory() {
-    SetPose(maryAnimator, "idle", false, "jump", true);  // 0: jumping on the spot
+    SetPose(maryAnimator, "idle", false, "jump", true);  // jumping on the spot
     co_await Wait(7.5f);
-    SetPose(maryAnimator, "idle", true, "jump", false);  // 7.5
+    co_await Mark(7.5);
+    SetPose(maryAnimator, "idle", true, "jump", false);
     co_await Wait(0.2f);
-    SetActive(bucket, true);  // 7.7: the bucket is down
+    co_await Mark(7.7);
+    SetActive(bucket, true);  // the bucket is down
     co_await Wait(4);
-    co_await Wait(5);  // 11.7: a verse with nothing new
-    MaryWalk();  // 16.7: off she goes, without it
+    co_await Mark(11.7);  // a verse with nothing new
+    co_await Wait(5);
+    co_await Mark(16.7);
+    MaryWalk();  // off she goes, without it
     if (bucketInMarysHand) {
         if (auto* held = bucketInMarysHand->GetComponent<SpriteRenderer>()) held->color = {1, 1, 1, 0};
     }
     co_await Wait(19.5f);
-    MaryStop();  // 36.2
+    co_await Mark(36.2);
+    MaryStop();
     co_await Wait(6);
-    MaryJump();  // 42.2: the jumping verses run at twice the speed
+    co_await Mark(42.2);
+    MaryJump();  // the jumping verses run at twice the speed
     if (moveScene) moveScene->SetSpeed(2);
     co_await Wait(7);
-    MaryStop();  // 49.2
+    co_await Mark(49.2);
+    MaryStop();
     co_await Wait(5);
-    MaryJump();  // 54.2
+    co_await Mark(54.2);
+    MaryJump();
     co_await Wait(8.2f);
-    MaryStop();  // 62.4
+    co_await Mark(62.4);
+    MaryStop();
     co_await Wait(10);
-    MaryJump();  // 72.4
+    co_await Mark(72.4);
+    MaryJump();
     co_await Wait(7);
-    MaryStop();  // 79.4
+    co_await Mark(79.4);
+    MaryStop();
     co_await Wait(9);
-    if (moveScene) moveScene->SetSpeed(0.5f);  // 88.4: back to the authored speeds
+    co_await Mark(88.4);
+    if (moveScene) moveScene->SetSpeed(0.5f);  // back to the authored speeds
     MaryWalk();
     co_await Wait(15);
-    MaryStop();  // 103.4
+    co_await Mark(103.4);
+    MaryStop();
     co_await Wait(9);
-    MaryWalk();  // 112.4
+    co_await Mark(112.4);
+    MaryWalk();
     co_await Wait(15);
-    MaryStop();  // 127.4
+    co_await Mark(127.4);
+    MaryStop();
     co_await Wait(13);
-    MaryWalk();  // 140.4
+    co_await Mark(140.4);
+    MaryWalk();
     co_await Wait(10.2f);
-    MaryStop();  // 150.6
+    co_await Mark(150.6);
+    MaryStop();
     co_await Wait(15);
-    // 165.6: the song is over; the child's walks run at three times the authored speeds.
+    co_await Mark(165.6);
+    // The song is over; the child's walks run at three times the authored speeds.
     LogLine("enable swipe");
     if (swipe) swipe->enableSwipe = true;
     if (moveScene) moveScene->SetSpeed(3);

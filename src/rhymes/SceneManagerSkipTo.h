@@ -29,7 +29,7 @@ protected:
     void StopCharacters() override;
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
     // Mary's poses; walking is neither "idle" nor "jump".
     void MaryStop();
     void MaryJump();

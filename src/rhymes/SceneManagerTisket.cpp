@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerTisket.h"
 
-#include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/core/Log.h"
@@ -36,8 +35,7 @@ void SceneManagerTisket::Describe(ComponentType::Builder<SceneManagerTisket>& ty
 
 void SceneManagerTisket::OnStart() {
     maryAnimator = character ? character->GetComponent<Animator>() : nullptr;
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
+    RhymeDirector::OnStart();
 }
 
 void SceneManagerTisket::MaryStop() {
@@ -71,44 +69,58 @@ void SceneManagerTisket::PutLetterAway() {
 }
 
 Routine SceneManagerTisket::DesignStory() {
-    SetPose(maryAnimator, "idle", false, "walk", true);  // 0: walking on the spot
+    SetPose(maryAnimator, "idle", false, "walk", true);  // walking on the spot
     co_await Wait(16);
-    MaryStop();  // 16
+    co_await Mark(16);
+    MaryStop();
     co_await Wait(0.8f);
-    PlayLetter();  // 16.8: the first letter
+    co_await Mark(16.8);
+    PlayLetter();  // the first letter
     co_await Wait(12);
-    LetterHide(0);  // 28.8
+    co_await Mark(28.8);
+    LetterHide(0);
     co_await Wait(3);
-    PutLetterAway();  // 31.8
+    co_await Mark(31.8);
+    PutLetterAway();
     MaryWalk();
     co_await Wait(15);
-    PlayLetter();  // 46.8: the second letter
+    co_await Mark(46.8);
+    PlayLetter();  // the second letter
     co_await Wait(0.5f);
-    MaryStop();  // 47.3
+    co_await Mark(47.3);
+    MaryStop();
     co_await Wait(12);
-    LetterHide(0);  // 59.3
+    co_await Mark(59.3);
+    LetterHide(0);
     MaryWalk();
     co_await Wait(3);
-    PutLetterAway();  // 62.3
+    co_await Mark(62.3);
+    PutLetterAway();
     co_await Wait(27);
-    PlayLetter();  // 89.3: the third letter
+    co_await Mark(89.3);
+    PlayLetter();  // the third letter
     co_await Wait(1.5f);
-    MaryStop();  // 90.8
+    co_await Mark(90.8);
+    MaryStop();
     co_await Wait(12);
-    // 102.8: Mary turns round and the world goes by the other way.
+    co_await Mark(102.8);
+    // Mary turns round and the world goes by the other way.
     LetterHide(0);
     if (character) TurnBeside(character->GetTransform(), kTurnBesideOffset);
     if (moveScene) moveScene->moveDirection = 1;
     MaryWalk();
     co_await Wait(3);
-    PutLetterAway();  // 105.8
+    co_await Mark(105.8);
+    PutLetterAway();
     co_await Wait(44);
-    // 149.8: she turns back to where she stood before.
+    co_await Mark(149.8);
+    // She turns back to where she stood before.
     if (character) TurnBeside(character->GetTransform(), -kTurnBesideOffset);
     if (moveScene) moveScene->moveDirection = -1;
     MaryStop();
     co_await Wait(5);
-    // 154.8: the song is over; the scene is the child's.
+    co_await Mark(154.8);
+    // The song is over; the scene is the child's.
     LogLine("enable swipe");
     if (swipe) swipe->enableSwipe = true;
     ShowNextStep();

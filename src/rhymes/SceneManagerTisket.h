@@ -31,7 +31,7 @@ protected:
     void StopCharacters() override;
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
     void MaryStop();
     void MaryWalk();
     // A pose no step uses: walking off without the walk cycle.

@@ -1,6 +1,5 @@
 #include "rhymes/SceneManagerTwinkle.h"
 
-#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -20,14 +19,10 @@ void SceneManagerTwinkle::Describe(ComponentType::Builder<SceneManagerTwinkle>& 
         .Check([](const SceneManagerTwinkle& d) { return d.WalkingProblem(); });
 }
 
-void SceneManagerTwinkle::OnStart() {
-    if (GameManager::instance) GameManager::instance->ShowBanner();
-    StartRoutine("DesignStory", DesignStory());
-}
-
 Routine SceneManagerTwinkle::DesignStory() {
     co_await Wait(136);
-    // 136: the song is over; the child's walks run at three times the authored speeds.
+    co_await Mark(136);
+    // The song is over; the child's walks run at three times the authored speeds.
     LogLine("Swipe Enabled");
     if (swipe) swipe->enableSwipe = true;
     if (moveScene) moveScene->SetSpeed(3);

@@ -21,12 +21,11 @@ public:
     void NextPuzzle() { LoadNextScene(); }
 
 protected:
-    void OnStart() override;
     void MoveCharactersonSwipe(bool isRight) override;
     void StopCharacters() override { isCharacterMoving = false; }
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
 };
 
 }  // namespace plimble

@@ -15,10 +15,9 @@ public:
     void NextPuzzle() { LoadNextScene(); }
 
 protected:
-    void OnStart() override;
 
 private:
-    Routine DesignStory();
+    Routine DesignStory() override;
 };
 
 }  // namespace plimble

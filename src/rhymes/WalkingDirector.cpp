@@ -12,7 +12,10 @@ std::string WalkingDirector::CharacterProblem() const {
     return problem.empty() ? Needs<Animator>(character, "character", "Animator") : problem;
 }
 
-void WalkingDirector::FetchAnimator() { farmerAnimator = character ? character->GetComponent<Animator>() : nullptr; }
+void WalkingDirector::OnStart() {
+    farmerAnimator = character ? character->GetComponent<Animator>() : nullptr;
+    RhymeDirector::OnStart();
+}
 
 void WalkingDirector::MoveCharactersonSwipe(bool isRight) {
     isCharacterMoving = true;

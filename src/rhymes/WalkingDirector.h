@@ -23,8 +23,8 @@ public:
 protected:
     explicit WalkingDirector(float defaultTimeMoveAfterSwipe) : RhymeDirector(defaultTimeMoveAfterSwipe) {}
 
-    // Takes the character's controller; before the first frame.
-    void FetchAnimator();
+    // Takes the character's controller, then starts as every director does.
+    void OnStart() override;
     void MoveCharactersonSwipe(bool isRight) override;
     // Stands the character and stops the scroller.
     void StopCharacters() override;

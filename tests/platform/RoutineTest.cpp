@@ -26,6 +26,15 @@ public:
             marks.push_back(GetWorld().Time());
         }
     }
+    // The same with a Mark after each wait, stating stated[i].
+    Routine Marked(std::vector<float> waits, std::vector<double> stated) {
+        marks.push_back(GetWorld().Time());
+        for (size_t i = 0; i < waits.size(); ++i) {
+            co_await Wait(waits[i]);
+            co_await Mark(stated[i]);
+            marks.push_back(GetWorld().Time());
+        }
+    }
     Routine Forever(std::string tag) {
         for (;;) {
             marks.push_back(GetWorld().Time());
@@ -62,6 +71,47 @@ TEST(Routine, StartedBeforeTheFirstFrameRunsAtOnceToItsFirstWait) {
     t.Frame();  // OnStart runs in the start phase of the first frame and starts the story
     ASSERT_EQ(s.marks.size(), 1u);
     EXPECT_EQ(s.marks[0], 0.0);
+}
+
+// A story with its Marks runs frame for frame as it does without them, whatever the frame
+// step: the waits late by a frame at 10 frames a second, or the float error of a thousand
+// tenths, do not fail a Mark that states the planned sum.
+TEST(Routine, MarkTakesNoTimeAndHoldsForThePlannedSumAtAnyFrameStep) {
+    struct Case {
+        int fps;
+        std::vector<float> waits;
+        std::vector<double> stated;
+    };
+    const std::vector<float> tenths(1000, 0.1f);
+    std::vector<double> tenthsStated;
+    for (int i = 1; i <= 1000; ++i) tenthsStated.push_back(i / 10.0);
+    for (const Case& c : {Case{10, {0.25f, 0.4f, 0.0f}, {0.25, 0.65, 0.65}}, Case{60, {16, 0.8f, 12}, {16, 16.8, 28.8}},
+                          Case{7, {3, 19, 1.2f}, {3, 22, 23.2}}, Case{60, tenths, tenthsStated}}) {
+        TestWorld t;
+        t.SetFps(c.fps);
+        auto& plain = t->CreateObject("plain").AddComponent<Storyteller>();
+        auto& marked = t->CreateObject("marked").AddComponent<Storyteller>();
+        plain.story = [&c](Storyteller& me) { return me.Waits(c.waits); };
+        marked.story = [&c](Storyteller& me) { return me.Marked(c.waits, c.stated); };
+        t.RunUntil(c.stated.back() + 1);
+        EXPECT_EQ(marked.marks.size(), c.waits.size() + 1) << c.fps;
+        EXPECT_EQ(marked.marks, plain.marks) << c.fps;
+        EXPECT_EQ(t->FirstError(), "") << c.fps;
+    }
+}
+
+// A Mark the waits do not add up to is an error naming the routine, and the story goes on
+// exactly as planned.
+TEST(Routine, AWrongMarkIsReportedAndTheStoryGoesOn) {
+    TestWorld t;
+    auto& s = t->CreateObject("teller").AddComponent<Storyteller>();
+    s.story = [](Storyteller& me) { return me.Marked({1, 2, 0.5f}, {1, 2.5, 3.5}); };
+    t.RunUntil(5);
+    EXPECT_EQ(t->FirstError(), "routine \"story\" on \"teller\" is marked at 2.5 s, but its waits add up to 3 s");
+    EXPECT_EQ(s.marks, (std::vector<double>{0, 1, 3, 3.5}));
+    int errors = 0;
+    for (const std::string& line : t->GetLog().Lines()) errors += line.find("[engine] error: ") != std::string::npos;
+    EXPECT_EQ(errors, 1) << "the Mark after it holds";
 }
 
 TEST(Routine, StopByNameStopsOnlyThatNameOnThatComponent) {

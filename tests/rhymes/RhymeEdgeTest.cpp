@@ -158,6 +158,7 @@ TEST(SceneManagerAlphabet, ListsLongerThanTheAlphabetAreHiddenWholeAndRevealedTo
     }
     EXPECT_TRUE(panel.ActiveSelf());
     EXPECT_NEAR(scroller.layers[0].speed, 2.25f, 1e-5);
+    EXPECT_EQ(t->FirstError(), "") << "the story's times allow for the letters past Z";
 }
 
 TEST(SceneManagerTisket, MaryEndsTheStoryWhereSheStoodFacingTheWaySheFaced) {

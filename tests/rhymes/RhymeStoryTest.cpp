@@ -1,5 +1,6 @@
 // The nine rhyme scenes from their real files, each story run to its end at 60 frames a
-// second: the hand-over comes on time, swipes during the story change nothing, and after it
+// second: the hand-over comes on time, every time the story marks holds (a wrong Mark is an
+// engine error), swipes during the story change nothing, and after it
 // swipes walk the scene at the speed the story left, turn the character about its pivot,
 // remove the hint, and stop at the scene's end.
 
@@ -200,6 +201,7 @@ TEST_P(RhymeStory, HandsOverOnTimeAndThenTheChildWalksTheScene) {
     while (!rig.director->swipe->enableSwipe && rig.t.Time() < *logged + story.handOverAfterLine + 2 * kFrame) rig.t.Frame();
     EXPECT_TRUE(rig.director->swipe->enableSwipe);
     EXPECT_GE(rig.t.Time(), *logged + story.handOverAfterLine - 1e-3);
+    EXPECT_EQ(rig.t->FirstError(), "");
     EXPECT_TRUE(rig.director->nextPanel->ActiveSelf());
     EXPECT_EQ(rig.HintCount(), 1u);
     for (size_t i = 0; i < rig.authoredSpeeds.size(); ++i)

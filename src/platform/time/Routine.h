@@ -6,6 +6,7 @@
 //       co_await Wait(0.4f);       // resumes in the first frame whose time is >= now + 0.4
 //       co_await NextFrame();      // resumes in the next frame
 //       co_await request;          // resumes in the first frame after the request is done
+//       co_await Mark(0.4);        // states the story's time here; takes none (see Mark)
 //   }
 //   StartRoutine("Story", Story());
 //
@@ -27,6 +28,9 @@ namespace plimble {
 class RoutineScheduler;
 
 constexpr double kWaitTolerance = 1e-5;  // seconds
+// A Mark's allowance: the waits are floats, each a little off its decimal, and over a long
+// story these errors still stay far below the hundredths of a second stories are written in.
+constexpr double kMarkTolerance = 1e-4;  // seconds
 
 class [[nodiscard]] Routine {
 public:
@@ -35,6 +39,7 @@ public:
         double resumeAt = 0;             // game seconds
         long long resumeFrame = 0;       // earliest frame to resume in
         std::function<bool()> until;     // extra condition polled each frame, if set
+        double plannedSeconds = 0;       // the sum of the routine's Waits so far
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -70,6 +75,7 @@ private:
 namespace detail {
 double SchedulerNow(const RoutineScheduler& s);
 long long SchedulerFrame(const RoutineScheduler& s);
+void SchedulerCheckMark(Routine::Handle h, double seconds);
 }  // namespace detail
 
 // co_await Wait(seconds): resumes in the first frame whose time is at least now + seconds.
@@ -82,6 +88,7 @@ struct Wait {
         p.resumeAt = detail::SchedulerNow(*p.scheduler) + seconds;
         p.resumeFrame = detail::SchedulerFrame(*p.scheduler) + 1;
         p.until = nullptr;
+        p.plannedSeconds += seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -109,6 +116,31 @@ struct WaitUntil {
         p.resumeAt = 0;
         p.resumeFrame = detail::SchedulerFrame(*p.scheduler) + 1;
         p.until = std::move(condition);
+    }
+    void await_resume() const noexcept {}
+};
+
+// co_await Mark(seconds): the story's time at this step, checked. The routine's Waits so far
+// must add up to `seconds` (within kMarkTolerance); if they do not, the World reports an
+// error naming the routine, as it does a broken scene met at run time: a line
+// "[engine] error: ...", which ends a game run. Mark never suspends: the routine carries
+// straight on, in the same frame, so a story with its Marks runs exactly as without them.
+//
+// The check adds up the waits the routine asked for, not the time that has passed. A wait may
+// end up to a frame late, so the clock could only be held to the stated time within a frame
+// per wait so far: an allowance that depends on the frame step and that, in a story of a
+// hundred short waits, lets a Mark more than a second wrong pass. The planned sum is the same
+// at every frame step and in every run, so a wrong Mark shows on the story's first run, in
+// tests as in the game. How late a routine really runs is the scheduler's promise, tested on
+// its own. NextFrame and WaitUntil take time no plan knows and add nothing to the sum.
+struct Mark {
+    double seconds;
+    explicit Mark(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    // Checks, then carries on without suspending.
+    bool await_suspend(Routine::Handle h) const {
+        detail::SchedulerCheckMark(h, seconds);
+        return false;
     }
     void await_resume() const noexcept {}
 };

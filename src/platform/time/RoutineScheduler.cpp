@@ -1,21 +1,33 @@
 #include "platform/time/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace plimble {
 
 namespace detail {
 double SchedulerNow(const RoutineScheduler& s) { return s.Now(); }
 long long SchedulerFrame(const RoutineScheduler& s) { return s.Frame(); }
+void SchedulerCheckMark(Routine::Handle h, double seconds) { h.promise().scheduler->CheckMark(h, seconds); }
 }  // namespace detail
 
 namespace {
 constexpr int kMaxTimerFiringsPerFrame = 1000;  // a timer faster than the frame rate catches up, within reason
+
+// Seconds as a story writes them: 16.8, not 16.800000011920929.
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", seconds);
+    return text;
 }
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
@@ -129,6 +141,16 @@ void RoutineScheduler::Tick() {
         }
     }
     Compact();
+}
+
+void RoutineScheduler::CheckMark(Routine::Handle h, double seconds) {
+    const double planned = h.promise().plannedSeconds;
+    if (std::abs(planned - seconds) <= kMarkTolerance) return;
+    auto running = std::find_if(entries_.begin(), entries_.end(), [h](const Entry& e) { return e.handle == h; });
+    if (running == entries_.end()) return;
+    running->owner->GetWorld().ReportError("routine \"" + running->name + "\" on \"" + running->owner->Object().Path() +
+                                           "\" is marked at " + SecondsText(seconds) + " s, but its waits add up to " +
+                                           SecondsText(planned) + " s");
 }
 
 void RoutineScheduler::Compact() {

@@ -39,6 +39,10 @@ public:
     // Resumes every routine that is due, then fires every timer that is due.
     void Tick();
 
+    // A Mark in the running routine `h`: reports an error to the owner's World when the
+    // routine's waits do not add up to `seconds` (see Mark).
+    void CheckMark(Routine::Handle h, double seconds);
+
 private:
     struct Entry {
         Component* owner;
