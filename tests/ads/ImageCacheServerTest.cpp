@@ -75,11 +75,8 @@ constexpr const char* kFolder = "/wp-content/uploads/AdManager/";
 
 class ImageCacheServerTest : public ::testing::Test {
 protected:
-    ImageCacheServerTest() : dataDir(testing::ScratchFolder("cache")), png(EncodePng(4, 3)) {}
-    ~ImageCacheServerTest() override {
-        rig.reset();
-        fs::remove_all(dataDir);
-    }
+    ImageCacheServerTest() : png(EncodePng(4, 3)) { fs::create_directories(dataDir); }
+    ~ImageCacheServerTest() override { rig.reset(); }
 
     // One launch with `timesPlayed` counted launches so far, its ad folder on the server.
     AdsRig& Launch(int timesPlayed) {
@@ -109,7 +106,8 @@ protected:
     }
     [[nodiscard]] static std::string Path(const std::string& name) { return std::string(kFolder) + name; }
 
-    fs::path dataDir;
+    testing::ScratchFolder scratch;
+    fs::path dataDir = scratch.Folder() / "data";  // its parent is the scratch folder's too
     std::string png;
     LoopbackServer server{{}};
     std::unique_ptr<AdsRig> rig;

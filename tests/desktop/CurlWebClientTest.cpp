@@ -27,6 +27,7 @@
 
 #include "desktop/CurlWebClient.h"
 #include "platform/core/World.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -195,16 +196,7 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
 
 class CurlWebClientTest : public ::testing::Test {
 protected:
-    CurlWebClientTest() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch = fs::temp_directory_path() / ("net_" + std::string(test->name()) + "_" + std::to_string(getpid()));
-        dataFolder = scratch / "data";
-        fs::create_directories(dataFolder);
-    }
-    ~CurlWebClientTest() override {
-        std::error_code ec;
-        fs::remove_all(scratch, ec);
-    }
+    CurlWebClientTest() { fs::create_directories(dataFolder); }
 
     // Polls as the frame loop does, a few milliseconds apart, until every request is done or
     // ten seconds have passed. Returns the longest single poll.
@@ -233,8 +225,9 @@ protected:
     }
 
     World world;  // collects the client's log lines
-    fs::path scratch;
-    fs::path dataFolder;
+    testing::ScratchFolder folder;
+    const fs::path& scratch = folder.Folder();
+    const fs::path dataFolder = scratch / "data";
 };
 
 TEST_F(CurlWebClientTest, TextAndPicturesArriveAndPicturesDecode) {

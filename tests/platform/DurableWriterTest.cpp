@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "platform/services/DurableWriter.h"
 
 namespace plimble {
