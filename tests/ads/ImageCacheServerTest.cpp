@@ -10,7 +10,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +17,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdsRig.h"
@@ -31,12 +29,12 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "testing/LoopbackServer.h"
+#include "testing/PollUntil.h"
 
 namespace plimble {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using testing::AdsRig;
 using testing::LoopbackServer;
 
@@ -91,15 +89,13 @@ protected:
         rig->Launch();
         return *rig;
     }
-    // Runs frames until `done` holds or five seconds of wall-clock time have passed.
+    // Runs frames, a moment apart, until `done` holds (or the patience of a test runs out).
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        return testing::PollUntil([&] {
+            if (done()) return true;
             rig->t.Frame();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+            return done();
+        });
     }
     bool RunUntilDelivered() {
         return RunUntil([this] { return rig->Game().isInHouseAdReady && !LoadImage::Current(); });
