@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -20,6 +18,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -52,22 +51,14 @@ BENCHMARK(BM_RecordParse);
 // Runs `body` with a World whose data folder is a folder beside the build (a real disk: a
 // memory file system would make the flush free).
 void WithDataFolder(benchmark::State& state, const std::function<void(World&)>& body) {
-    std::string pattern = (std::filesystem::current_path() / "record-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("cannot make a scratch folder");
-        return;
-    }
-    {
-        World world;
-        world.GetServices().dataFolder = std::make_unique<DataFolder>(pattern);
-        bool failed = false;
-        world.GetLog().SetSink([&](const std::string&) { failed = true; });
-        body(world);
-        if (failed) state.SkipWithError("a save failed");
-        world.GetLog().SetSink(nullptr);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
+    const testing::ScratchFolder scratch(std::filesystem::current_path());
+    World world;
+    world.GetServices().dataFolder = std::make_unique<DataFolder>(scratch.Path());
+    bool failed = false;
+    world.GetLog().SetSink([&](const std::string&) { failed = true; });
+    body(world);
+    if (failed) state.SkipWithError("a save failed");
+    world.GetLog().SetSink(nullptr);
 }
 
 // A whole save, until the record is on the disk: what the main thread paid when it wrote the

@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "platform/content/Assets.h"
 #include "platform/services/AssetReader.h"
 #include "platform/services/Services.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -75,10 +74,10 @@ BENCHMARK(BM_Draw500Sprites)->Unit(benchmark::kMillisecond);
 // the game's logic and its drawing.
 void BM_MainSceneFrame(benchmark::State& state) {
     game::RegisterAllComponents();
-    const std::string dataDir = (std::filesystem::temp_directory_path() / "plimble-bench-render").string();
+    const testing::ScratchFolder dataDir;
     Options options;
     options.headless = true;
-    options.dataDir = dataDir;
+    options.dataDir = dataDir.Path();
     options.logFile = "/dev/null";
     options.width = kWidth;
     options.height = kHeight;

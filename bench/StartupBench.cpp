@@ -7,9 +7,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "testing/ScratchFolder.h"
 
 extern char** environ;
 
@@ -41,12 +42,16 @@ bool RunGameOnce(benchmark::State& state, std::vector<std::string> args) {
     return true;
 }
 
-const std::string kFolder = (std::filesystem::temp_directory_path() / "plimble-bench-startup").string();
+// The runs' files, in one scratch folder for the whole process.
+const plimble::testing::ScratchFolder& Scratch() {
+    static const plimble::testing::ScratchFolder folder;
+    return folder;
+}
 
 // Offline: the home screen's first fetch would otherwise hold the exit until the machine's
 // resolver gives up on the game's server, which took up to 5 s on a machine without DNS.
 std::vector<std::string> HeadlessRun() {
-    return {"--headless", "--offline", "--seconds", "0", "--data-dir", kFolder + "/data", "--log", "/dev/null"};
+    return {"--headless", "--offline", "--seconds", "0", "--data-dir", Scratch().Path("data"), "--log", "/dev/null"};
 }
 
 // To the end of the first headless frame.
@@ -58,7 +63,7 @@ void BM_StartupToFirstHeadlessFrame(benchmark::State& state) {
 // To the first frame drawn and written as a screenshot.
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     std::vector<std::string> args = HeadlessRun();
-    args.insert(args.end(), {"--screenshot", "0:" + kFolder + "/first.png"});
+    args.insert(args.end(), {"--screenshot", "0:" + Scratch().Path("first.png")});
     for (auto _ : state)
         if (!RunGameOnce(state, args)) return;
 }

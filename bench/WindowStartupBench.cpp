@@ -9,9 +9,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "testing/ScratchFolder.h"
 
 extern char** environ;
 
@@ -22,8 +23,8 @@ void BM_StartupToFirstWindowFrame(benchmark::State& state) {
         state.SkipWithError("no display: set DISPLAY (for example to an Xvfb server)");
         return;
     }
-    const std::string folder = (std::filesystem::temp_directory_path() / "plimble-bench-window").string();
-    std::vector<std::string> args = {PLIMBLE_BINARY, "--seconds", "0", "--offline", "--data-dir", folder + "/data",
+    const plimble::testing::ScratchFolder scratch;
+    std::vector<std::string> args = {PLIMBLE_BINARY, "--seconds", "0", "--offline", "--data-dir", scratch.Path("data"),
                                      "--log", "/dev/null"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -37,8 +37,6 @@ std::shared_ptr<Texture> Picture(int width, int height) {
 
 class AdInHouseTest : public ::testing::Test {
 protected:
-    AdInHouseTest() : dataDir(testing::ScratchFolder("inhouse")) {}
-    ~AdInHouseTest() override { fs::remove_all(dataDir); }
 
     // A launch whose server answers the list file with `body` and every picture named in
     // `pictures` with a 16 x 9 picture; the stored record is `stored`.
@@ -66,7 +64,8 @@ protected:
         fs::create_directories(dataDir);
     }
 
-    fs::path dataDir;
+    testing::ScratchFolder scratch;
+    fs::path dataDir = scratch.Folder();
     std::unique_ptr<AdsRig> rig;
     std::string folder;
 };

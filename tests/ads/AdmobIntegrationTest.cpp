@@ -22,7 +22,7 @@ using testing::AdsRig;
 
 class AdmobIntegrationTest : public ::testing::Test {
 protected:
-    AdmobIntegrationTest() : rig(testing::ScratchFolder("admob"), AdsRig::Options{true, false, true}) {}
+    AdmobIntegrationTest() : rig(scratch.Folder(), AdsRig::Options{true, false, true}) {}
     // The calls after the controller's start (its initialisation).
     std::vector<std::string> CallsSinceStart() const {
         const AdCallLog& calls = rig.ads->Calls();
@@ -33,6 +33,7 @@ protected:
         startCalls = rig.ads->Calls().size();
     }
 
+    testing::ScratchFolder scratch;
     AdsRig rig;
     size_t startCalls = 0;
 };
@@ -92,7 +93,8 @@ TEST_F(AdmobIntegrationTest, LoadLevelAsksForAnInterstitialOnTheWayHomeToTheRhym
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.target));
-        AdsRig one(testing::ScratchFolder("admob-level"), AdsRig::Options{true, false, true});
+        testing::ScratchFolder data;
+        AdsRig one(data.Folder(), AdsRig::Options{true, false, true});
         one.Launch();
         const size_t before = one.ads->Calls().size();
         one.Game().LoadLevel(c.target);
@@ -143,7 +145,8 @@ TEST_F(AdmobIntegrationTest, FailedLoadsAreAcceptedSilently) {
 TEST_F(AdmobIntegrationTest, RequestsAreChildDirectedUnlessTheSettingIsOff) {
     for (const bool isChildDirected : {true, false}) {
         SCOPED_TRACE(isChildDirected);
-        AdsRig one(testing::ScratchFolder("admob-child"), AdsRig::Options{true, false, true});
+        testing::ScratchFolder data;
+        AdsRig one(data.Folder(), AdsRig::Options{true, false, true});
         one.t->GetServices().settings->Set("adsChildDirected", isChildDirected);
         one.Launch();
         GameManager::level = SceneIndex::RhymesABCSong;

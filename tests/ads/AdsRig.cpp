@@ -27,15 +27,6 @@ Settings GameSettings() {
 }
 }  // namespace
 
-fs::path ScratchFolder(const std::string& purpose) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() /
-                   ("plimble-ads-" + purpose + "-" + test->test_suite_name() + "-" + test->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 AdsRig::AdsRig(const fs::path& dataDir, Options options) : t(PLIMBLE_ASSETS_DIR), options_(options) {
     Services& services = t->GetServices();
     services.dataFolder = std::make_unique<DataFolder>(dataDir.string());

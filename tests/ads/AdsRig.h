@@ -17,12 +17,10 @@
 #include "platform/services/Reachability.h"
 #include "testing/FakeAdSdk.h"
 #include "testing/FakeUrlOpener.h"
+#include "testing/ScratchFolder.h"
 #include "testing/ScriptedWebClient.h"
 
 namespace plimble::testing {
-
-// A folder of its own for the running test, emptied.
-std::filesystem::path ScratchFolder(const std::string& purpose);
 
 class AdsRig {
 public:

@@ -10,7 +10,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +17,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdsRig.h"
@@ -31,12 +29,12 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "testing/LoopbackServer.h"
+#include "testing/PollUntil.h"
 
 namespace plimble {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using testing::AdsRig;
 using testing::LoopbackServer;
 
@@ -75,11 +73,8 @@ constexpr const char* kFolder = "/wp-content/uploads/AdManager/";
 
 class ImageCacheServerTest : public ::testing::Test {
 protected:
-    ImageCacheServerTest() : dataDir(testing::ScratchFolder("cache")), png(EncodePng(4, 3)) {}
-    ~ImageCacheServerTest() override {
-        rig.reset();
-        fs::remove_all(dataDir);
-    }
+    ImageCacheServerTest() : png(EncodePng(4, 3)) { fs::create_directories(dataDir); }
+    ~ImageCacheServerTest() override { rig.reset(); }
 
     // One launch with `timesPlayed` counted launches so far, its ad folder on the server.
     AdsRig& Launch(int timesPlayed) {
@@ -94,22 +89,21 @@ protected:
         rig->Launch();
         return *rig;
     }
-    // Runs frames until `done` holds or five seconds of wall-clock time have passed.
+    // Runs frames, a moment apart, until `done` holds (or the patience of a test runs out).
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        return testing::PollUntil([&] {
+            if (done()) return true;
             rig->t.Frame();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+            return done();
+        });
     }
     bool RunUntilDelivered() {
         return RunUntil([this] { return rig->Game().isInHouseAdReady && !LoadImage::Current(); });
     }
     [[nodiscard]] static std::string Path(const std::string& name) { return std::string(kFolder) + name; }
 
-    fs::path dataDir;
+    testing::ScratchFolder scratch;
+    fs::path dataDir = scratch.Folder() / "data";  // its parent is the scratch folder's too
     std::string png;
     LoopbackServer server{{}};
     std::unique_ptr<AdsRig> rig;

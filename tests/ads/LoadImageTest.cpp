@@ -40,13 +40,13 @@ class LoadImageTest : public ::testing::Test {
 protected:
     // Offline, so that the launch itself fetches nothing; the loader's requests go to the
     // scripted web all the same.
-    LoadImageTest() : dataDir(testing::ScratchFolder("loader")), rig(dataDir, AdsRig::Options{true, false, true}) {
+    LoadImageTest() : rig(scratch.Folder(), AdsRig::Options{true, false, true}) {
         rig.Launch();
         rig.t->GetLog().ClearLines();
     }
-    ~LoadImageTest() override { fs::remove_all(dataDir); }
 
-    fs::path dataDir;
+    testing::ScratchFolder scratch;
+    const fs::path& dataDir = scratch.Folder();
     AdsRig rig;
     const std::string folder = "http://ads.example/AdManager/";
 };

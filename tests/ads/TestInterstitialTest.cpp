@@ -163,8 +163,8 @@ public:
 // A run of the game from its home screen to the rhymes menu, whose interstitial has loaded by
 // the time the menu opens.
 TEST(TestInterstitialRun, TheGameStandsStillAndSilentUnderTheAdAndGoesOnAfterIt) {
-    const fs::path dataDir = testing::ScratchFolder("pause");
-    AdsRig rig(dataDir, AdsRig::Options{true, false, true});
+    const testing::ScratchFolder data;
+    AdsRig rig(data.Folder(), AdsRig::Options{true, false, true});
     Services& services = rig.t->GetServices();
     SimulatedAdSdkDef def;
     def.loadSeconds = 0.1f;
@@ -203,7 +203,6 @@ TEST(TestInterstitialRun, TheGameStandsStillAndSilentUnderTheAdAndGoesOnAfterIt)
     frame();
     EXPECT_THAT(audio.pauses, ElementsAre(true, false));
     EXPECT_NEAR(rig.t->Time(), pausedAt + delta, 1e-6) << "the game goes on from where it stopped";
-    fs::remove_all(dataDir);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,11 +14,10 @@
 #include "runner/InputScript.h"
 #include "app/Runner.h"
 #include "platform/content/Json.h"
+#include "testing/HeadlessRun.h"
 
 namespace plimble {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kScript = std::string(PLIMBLE_TEST_FIXTURES) + "/playthrough/playthrough.txt";
 
@@ -44,13 +41,6 @@ const Rhyme kRhymes[] = {
 // From the first tile of the puzzles menu, each next control leading to the one after.
 const char* const kPuzzles[] = {"PuzzlesTwinkle", "PuzzlesSkipToMy",   "PuzzlesRow",      "PuzzlesTisket", "PuzzlesMary",
                                 "PuzzlesFarmerDell", "PuzzlesMcDonald", "PuzzlesYankee", "PuzzlesABCSong"};
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Line {
     std::string time, message;
@@ -77,16 +67,7 @@ std::string ActiveScene(const std::string& message) {
     return numberAndName.substr(numberAndName.find(' ') + 1);
 }
 
-class PlayThrough : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / "plimble-playthrough";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+using PlayThrough = testing::HeadlessRun;
 
 TEST_F(PlayThrough, EveryRhymeIsHandedOverAndEveryPuzzleSolvedInOneRun) {
     const InputScript script = LoadInputScript(kScript);
@@ -102,17 +83,13 @@ TEST_F(PlayThrough, EveryRhymeIsHandedOverAndEveryPuzzleSolvedInOneRun) {
     ASSERT_EQ(rewards.size(), std::size(kPuzzles)) << "one reward a puzzle in " << kScript;
 
     std::vector<std::string> args = {"--headless", "--offline", "--seconds", std::to_string(end + 3), "--input", kScript,
-                                     "--data-dir", (dir_ / "data").string(), "--log", (dir_ / "run.log").string()};
+                                     "--data-dir", Path("data"), "--log", Path("run.log")};
     for (size_t i = 0; i < rewards.size(); ++i)
-        args.insert(args.end(), {"--dump-state", std::to_string(rewards[i]) + ":" + (dir_ / (std::to_string(i) + ".json")).string()});
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    const int code = RunGame(args);
-    ::testing::internal::GetCapturedStdout();
-    const std::string err = ::testing::internal::GetCapturedStderr();
+        args.insert(args.end(), {"--dump-state", std::to_string(rewards[i]) + ":" + Path(std::to_string(i) + ".json")});
+    const auto [code, err] = Run(args);
     ASSERT_EQ(code, 0) << err;
 
-    const std::vector<Line> lines = Lines(Read(dir_ / "run.log"));
+    const std::vector<Line> lines = Lines(Read(Path("run.log")));
     // The scenes in the order they went live, each with the lines logged while it was.
     struct Visit {
         std::string scene;
@@ -146,7 +123,7 @@ TEST_F(PlayThrough, EveryRhymeIsHandedOverAndEveryPuzzleSolvedInOneRun) {
 
     for (size_t i = 0; i < rewards.size(); ++i) {
         SCOPED_TRACE(kPuzzles[i]);
-        const Json dump = Json::parse(Read(dir_ / (std::to_string(i) + ".json")));
+        const Json dump = Json::parse(Read(Path(std::to_string(i) + ".json")));
         EXPECT_EQ(dump["scene"]["name"], kPuzzles[i]);
         size_t shadows = 0, balloons = 0;
         bool panel = false;

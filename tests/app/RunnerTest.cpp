@@ -6,49 +6,29 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runner/CommandLine.h"
 #include "runner/RunFiles.h"
 #include "app/Runner.h"
 #include "platform/content/Json.h"
+#include "testing/HeadlessRun.h"
 
 namespace plimble {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Runner : public ::testing::Test {
+class Runner : public testing::HeadlessRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("plimble-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
-    // Runs the game in this process; returns the exit code and what it printed on stderr.
-    // A run of the game is offline: the home screen's fetch would make its log depend on the
-    // machine's network.
-    std::pair<int, std::string> Run(std::vector<std::string> args) {
+    // A headless run of the game is offline: the home screen's fetch would make its log depend
+    // on the machine's network.
+    static std::pair<int, std::string> Run(std::vector<std::string> args) {
         if (std::find(args.begin(), args.end(), "--headless") != args.end()) args.emplace_back("--offline");
-        ::testing::internal::CaptureStderr();
-        ::testing::internal::CaptureStdout();
-        int code = RunGame(args);
-        ::testing::internal::GetCapturedStdout();
-        return {code, ::testing::internal::GetCapturedStderr()};
+        return HeadlessRun::Run(args);
     }
-    fs::path dir_;
 };
 
 TEST_F(Runner, HeadlessRunLogsTheSceneBecomingActiveAndRunsAreIdentical) {

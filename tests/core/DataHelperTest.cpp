@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "TestWorld.h"
 #include "core/DataHelper.h"
 #include "core/nrbf/GameDataNrbf.h"

@@ -30,6 +30,8 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableWriter.h"
 #include "testing/FakeAdSdk.h"
+#include "testing/HeadlessRun.h"
+#include "testing/ScratchFolder.h"
 #include "platform/services/Services.h"
 #include "menus/TouchAdButton.h"
 #include "menus/TouchMenu.h"
@@ -45,24 +47,14 @@ using testing::TestWorld;
 
 constexpr double kFrame = 1.0 / 60;  // seconds, the test world's frame
 
-fs::path ScratchFolder(const std::string& purpose) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / ("plimble-core-" + purpose + "-" + test->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = ScratchFolder("data");
-        t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+        t->GetServices().dataFolder = std::make_unique<DataFolder>(data_.Path());
         t->Scenes().LoadCatalogue();
     }
     void TearDown() override {
         t->GetServices().writer->Flush();  // no save still writing into the folder
-        fs::remove_all(dataDir_);
     }
 
     // The home screen as the game starts it: loaded before any frame, then its first frame.
@@ -82,7 +74,7 @@ protected:
     }
     // Once the writer has done the saves asked for.
     bool IsSaved() {
-        const fs::path file = dataDir_ / "savedGame.dat";
+        const fs::path file = data_.Folder() / "savedGame.dat";
         t->GetServices().writer->WaitFor(file.string());
         return fs::exists(file);
     }
@@ -100,7 +92,7 @@ protected:
     }
 
     TestWorld t{PLIMBLE_ASSETS_DIR};
-    fs::path dataDir_;
+    testing::ScratchFolder data_;
 };
 
 TEST_F(GameManagerTest, SceneIndexNamesTheCatalogueScenesByBuildNumber) {
@@ -147,7 +139,7 @@ TEST_F(GameManagerTest, FirstLaunchStartsOnTheHomeScreenWithAFreshRecord) {
     GameManager::BlockTaps(true);
     t.Frame();
     EXPECT_FALSE(GameManager::TapsBlocked());
-    EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the data folder is shown before the first frame";
+    EXPECT_EQ(CountConsole("data folder: " + data_.Path()), 1u) << "the data folder is shown before the first frame";
     // The controller's own sound, not the close sound on its child.
     EXPECT_EQ(controller.gameOpenSound, controller.Object().GetComponent<SoundSource>());
     ASSERT_TRUE(controller.closeSound);
@@ -187,7 +179,7 @@ TEST_F(GameManagerTest, ReturningHomeKeepsTheFirstControllerWithItsRecord) {
     EXPECT_EQ(first.gameData, record);
     EXPECT_EQ(first.gameData->timesPlayed, 7);
     EXPECT_EQ(GameManager::level, SceneIndex::MainScene);
-    EXPECT_EQ(CountConsole("data folder: " + dataDir_.string()), 1u) << "the second controller never started";
+    EXPECT_EQ(CountConsole("data folder: " + data_.Path()), 1u) << "the second controller never started";
     EXPECT_TRUE(first.closeSound) << "the first controller's own child is its close sound";
 
     // The reloaded home screen's buttons reach the live controllers, not the copies a reload
@@ -340,30 +332,14 @@ TEST_F(GameManagerTest, HomeScreenLayoutFitsEveryWidthFromFourThirdsToTwentyNint
 }
 
 // The game as its command line runs it, left through the home screen's exit button.
-class GameManagerRunTest : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = ScratchFolder("run"); }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path dir_;
-};
+using GameManagerRunTest = testing::HeadlessRun;
 
 TEST_F(GameManagerRunTest, TheExitButtonSavesTheRecordAndQuits) {
     // A tap does nothing (the control is behind the parental gate); a two-second hold leaves.
     std::ofstream(Path("input.txt")) << "0.5 tap @Canvas/ExitButton\n1.0 hold @Canvas/ExitButton 2.2\n";
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
     // --seconds only bounds a run whose exit fails.
-    int code = RunGame({"--headless", "--offline", "--seconds", "10", "--data-dir", Path("data"), "--input", Path("input.txt"),
-                        "--log", Path("run.log"), "--dump-state", "0.5:" + Path("dump.json")});
-    ::testing::internal::GetCapturedStdout();
-    std::string err = ::testing::internal::GetCapturedStderr();
+    const auto [code, err] = Run({"--headless", "--offline", "--seconds", "10", "--data-dir", Path("data"), "--input",
+                                  Path("input.txt"), "--log", Path("run.log"), "--dump-state", "0.5:" + Path("dump.json")});
     ASSERT_EQ(code, 0) << err;
 
     std::string log = Read(Path("run.log"));
@@ -411,12 +387,8 @@ TEST_F(GameManagerRunTest, TheWaysBackNeedATwoSecondHold) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         std::ofstream(Path("input.txt")) << "1.0 tap @WayBack/" << c.button << "\n2.0 hold @WayBack/" << c.button
                                          << " 2.2\n";
-        ::testing::internal::CaptureStderr();
-        ::testing::internal::CaptureStdout();
-        int code = RunGame({"--headless", "--offline", "--seconds", "5", "--scene", c.scene, "--data-dir", Path("data"), "--input",
-                            Path("input.txt"), "--log", Path("run.log")});
-        ::testing::internal::GetCapturedStdout();
-        std::string err = ::testing::internal::GetCapturedStderr();
+        const auto [code, err] = Run({"--headless", "--offline", "--seconds", "5", "--scene", c.scene, "--data-dir",
+                                      Path("data"), "--input", Path("input.txt"), "--log", Path("run.log")});
         ASSERT_EQ(code, 0) << err;
         // The scene changes; the ads' lines are not this test's.
         std::vector<std::string> lines;
@@ -433,13 +405,9 @@ TEST_F(GameManagerRunTest, TheWaysBackNeedATwoSecondHold) {
 TEST_F(GameManagerRunTest, ASwipeMovesTheMenuRowAndATapOnATileOpensItsScene) {
     std::ofstream(Path("input.txt")) << "0.5 tap @Canvas/RhymesButton\n2.0 swipe 900 360 400 360 0.2\n"
                                         "5.0 tap @Menu/Row\n";
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    int code = RunGame({"--headless", "--offline", "--seconds", "7", "--data-dir", Path("data"), "--input",
-                        Path("input.txt"), "--log", Path("run.log"), "--dump-state", "1.9:" + Path("before.json"),
-                        "--dump-state", "4.9:" + Path("after.json")});
-    ::testing::internal::GetCapturedStdout();
-    std::string err = ::testing::internal::GetCapturedStderr();
+    const auto [code, err] = Run({"--headless", "--offline", "--seconds", "7", "--data-dir", Path("data"), "--input",
+                                  Path("input.txt"), "--log", Path("run.log"), "--dump-state", "1.9:" + Path("before.json"),
+                                  "--dump-state", "4.9:" + Path("after.json")});
     ASSERT_EQ(code, 0) << err;
     const auto rowX = [&](const std::string& file) {
         const Json dump = Json::parse(Read(Path(file)));
@@ -470,12 +438,8 @@ TEST_F(GameManagerRunTest, EveryTileOfBothMenusOpensItsSceneWhenTapped) {
             for (int n = 0; n < k - 3; ++n, time += 1.5) input << time << " swipe 1000 360 400 360 0.2\n";
             input << time + 1 << " tap @Menu/" << tile << "\n";
             input.close();
-            ::testing::internal::CaptureStderr();
-            ::testing::internal::CaptureStdout();
-            int code = RunGame({"--headless", "--offline", "--seconds", std::to_string(time + 3), "--data-dir", Path("data"),
-                                "--input", Path("input.txt"), "--log", Path("run.log")});
-            ::testing::internal::GetCapturedStdout();
-            std::string err = ::testing::internal::GetCapturedStderr();
+            const auto [code, err] = Run({"--headless", "--offline", "--seconds", std::to_string(time + 3), "--data-dir",
+                                          Path("data"), "--input", Path("input.txt"), "--log", Path("run.log")});
             ASSERT_EQ(code, 0) << err;
             const std::string log = Read(Path("run.log"));
             EXPECT_NE(log.find(" " + scene + " active"), std::string::npos) << log;
@@ -491,12 +455,8 @@ TEST_F(GameManagerRunTest, TwoFingersOnTwoSceneButtonsChangeSceneOnce) {
     for (Case c : {Case{"PuzzlesButton", "LoadLevel(MenuPuzzles)"}}) {
         SCOPED_TRACE(c.second);
         std::ofstream(Path("input.txt")) << "0.5 touches 2 @Canvas/RhymesButton @Canvas/" << c.second << " 0.05\n";
-        ::testing::internal::CaptureStderr();
-        ::testing::internal::CaptureStdout();
-        int code = RunGame({"--headless", "--offline", "--seconds", "2", "--data-dir", Path("data"), "--input", Path("input.txt"),
-                            "--log", Path("run.log")});
-        ::testing::internal::GetCapturedStdout();
-        std::string err = ::testing::internal::GetCapturedStderr();
+        const auto [code, err] = Run({"--headless", "--offline", "--seconds", "2", "--data-dir", Path("data"), "--input",
+                                      Path("input.txt"), "--log", Path("run.log")});
         ASSERT_EQ(code, 0) << err;
 
         std::vector<std::string> lines;

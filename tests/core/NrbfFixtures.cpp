@@ -1,7 +1,5 @@
 #include "NrbfFixtures.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -18,17 +16,6 @@ std::optional<std::string> OptionalText(const Json& j) {
 }
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plimble-record-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 const std::vector<NrbfFixture>& NrbfFixtures() {
     static const std::vector<NrbfFixture> fixtures = [] {

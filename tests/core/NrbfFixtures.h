@@ -31,17 +31,4 @@ struct NrbfFixture {
 const std::vector<NrbfFixture>& NrbfFixtures();
 const NrbfFixture& NrbfFixtureNamed(const std::string& file);
 
-// A scratch folder that removes itself.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace plimble::testing

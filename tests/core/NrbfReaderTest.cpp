@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "NrbfMono.h"
 #include "NrbfStreams.h"
 #include "core/nrbf/GameDataNrbf.h"

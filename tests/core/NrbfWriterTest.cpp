@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "NrbfMono.h"
 #include "core/nrbf/GameDataNrbf.h"
 #include "core/nrbf/NrbfWriter.h"

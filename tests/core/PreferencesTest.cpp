@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "TestWorld.h"
 #include "core/GameManager.h"
 #include "core/Preferences.h"

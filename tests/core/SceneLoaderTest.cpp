@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,13 +18,13 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 #include "platform/services/DurableWriter.h"
+#include "testing/ScratchFolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 
 namespace plimble {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::TestWorld;
 
 constexpr double kFrame = 1.0 / 60;   // seconds, the test world's frame
@@ -37,22 +36,17 @@ constexpr double kLateness = 2 * kFrame + 1e-6;
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = fs::temp_directory_path() / (std::string("plimble-core-overlay-") + test->name());
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+        t->GetServices().dataFolder = std::make_unique<DataFolder>(data_.Path());
         t->Scenes().LoadCatalogue();
         t->Scenes().LoadNow(0);
         t.Frame();
     }
     void TearDown() override {
         t->GetServices().writer->Flush();  // no save still writing into the folder
-        fs::remove_all(dataDir_);
     }
 
     TestWorld t{PLIMBLE_ASSETS_DIR};
-    fs::path dataDir_;
+    testing::ScratchFolder data_;
 };
 
 TEST_F(SceneLoaderTest, BlocksTapsUntilTheLoadBeginsAndChangesSceneAboutHalfASecondLater) {

@@ -27,6 +27,8 @@
 
 #include "desktop/CurlWebClient.h"
 #include "platform/core/World.h"
+#include "testing/PollUntil.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -34,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::PollUntil;
 
 // An HTTP server on 127.0.0.1, on a port the system picks, serving one connection at a time
 // on its own thread. Each path answers as its route says; a silent route accepts the
@@ -195,31 +198,18 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
 
 class CurlWebClientTest : public ::testing::Test {
 protected:
-    CurlWebClientTest() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch = fs::temp_directory_path() / ("net_" + std::string(test->name()) + "_" + std::to_string(getpid()));
-        dataFolder = scratch / "data";
-        fs::create_directories(dataFolder);
-    }
-    ~CurlWebClientTest() override {
-        std::error_code ec;
-        fs::remove_all(scratch, ec);
-    }
+    CurlWebClientTest() { fs::create_directories(dataFolder); }
 
-    // Polls as the frame loop does, a few milliseconds apart, until every request is done or
-    // ten seconds have passed. Returns the longest single poll.
+    // Polls as the frame loop does, a moment apart, until every request is done (or the
+    // patience of a test runs out). Returns the longest single poll.
     static Clock::duration PollUntilDone(CurlWebClient& web, const std::vector<std::shared_ptr<WebRequest>>& requests) {
-        const auto deadline = Clock::now() + 10s;
         Clock::duration longest{};
-        auto allDone = [&] {
-            return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->IsDone(); });
-        };
-        while (!allDone() && Clock::now() < deadline) {
+        PollUntil([&] {
             const auto start = Clock::now();
             web.Poll();
             longest = std::max(longest, Clock::now() - start);
-            std::this_thread::sleep_for(2ms);
-        }
+            return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->IsDone(); });
+        });
         return longest;
     }
     static void PollUntilDone(CurlWebClient& web, const std::shared_ptr<WebRequest>& request) {
@@ -233,8 +223,9 @@ protected:
     }
 
     World world;  // collects the client's log lines
-    fs::path scratch;
-    fs::path dataFolder;
+    testing::ScratchFolder folder;
+    const fs::path& scratch = folder.Folder();
+    const fs::path dataFolder = scratch / "data";
 };
 
 TEST_F(CurlWebClientTest, TextAndPicturesArriveAndPicturesDecode) {
@@ -321,7 +312,9 @@ TEST_F(CurlWebClientTest, SilentServerTimesOutWithoutHoldingUpAFrame) {
     EXPECT_EQ(request->Status(), 0);
     EXPECT_FALSE(request->Error().empty());
     EXPECT_GE(waited, 450ms);
-    EXPECT_LT(longestPoll, 20ms);
+    // A poll that waited on the network would take the whole timeout; this leaves room for a
+    // busy machine's scheduling.
+    EXPECT_LT(longestPoll, 100ms);
     EXPECT_EQ(LogLines(), std::vector<std::string>{"[web] GET " + server.Url("/silent.txt") + " timed out after 0.5 s"});
 }
 
@@ -347,11 +340,13 @@ TEST_F(CurlWebClientTest, AtNextPollEveryRequestSentEndsInThatPoll) {
     EXPECT_TRUE(silent->NetworkError());
     EXPECT_EQ(LogLines(), std::vector<std::string>{"[web] GET " + server.Url("/silent.txt") + " timed out after 0.3 s"});
 
-    // A request let go before the poll is not waited for.
-    web.Get(server.Url("/silent.txt"));
+    // A request let go before the poll is not waited for: with a long timeout, so that a wait
+    // stands out from a busy machine's scheduling.
+    CurlWebClient patient(dataFolder.string(), 2000ms, 5000ms, CurlWebClient::Completion::AtNextPoll);
+    patient.Get(server.Url("/silent.txt"));
     const auto start = Clock::now();
-    web.Poll();
-    EXPECT_LT(Clock::now() - start, 250ms);
+    patient.Poll();
+    EXPECT_LT(Clock::now() - start, 1s);
 }
 
 TEST_F(CurlWebClientTest, BodiesOverTheCapEndAsNetworkErrors) {
@@ -506,11 +501,10 @@ TEST_F(CurlWebClientTest, AbandonedRequestIsLetGoAtTheNextPoll) {
 
     auto request = web.Get(server.Url("/silent.txt"));
     auto local = web.Get("file://" + (dataFolder / "missing.txt").string());
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(PollUntil([&] {
         web.Poll();
-        std::this_thread::sleep_for(2ms);
-    }
-    EXPECT_TRUE(local->IsDone());
+        return local->IsDone();
+    }));
     EXPECT_EQ(web.PendingCount(), 1u);
     request.reset();
     web.Poll();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "desktop/DesktopShareSheet.h"
 #include "sdl/SdlUrlOpener.h"
 #include "platform/core/World.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -111,7 +111,6 @@ TEST_F(DesktopShareSheetTest, WithoutAClipboardItSaysSoInsteadOfFailingSilently)
 class DesktopDataFolderTest : public ::testing::Test {
 protected:
     DesktopDataFolderTest() {
-        scratch = fs::temp_directory_path() / ("net_data_" + std::to_string(getpid()));
         fs::create_directories(scratch / "tmp");
         Override("XDG_DATA_HOME", (scratch / "share").string());
         Override("TMPDIR", (scratch / "tmp").string());
@@ -121,8 +120,6 @@ protected:
             if (value) setenv(name.c_str(), value->c_str(), 1);
             else unsetenv(name.c_str());
         }
-        std::error_code ec;
-        fs::remove_all(scratch, ec);
     }
     void Override(const std::string& name, const std::string& value) {
         const char* old = std::getenv(name.c_str());
@@ -131,7 +128,8 @@ protected:
     }
 
     World world;  // collects log lines
-    fs::path scratch;
+    testing::ScratchFolder scratchFolder;
+    const fs::path& scratch = scratchFolder.Folder();
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sdl/SdlAssetReader.h"
+#include "testing/ScratchFolder.h"
 
 extern char** environ;
 
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 
 class SdlLibraries : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = fs::temp_directory_path() / ("plimble-sdl-libraries-" + test);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
 
     // Runs the game binary (this process has SDL loaded by other tests' set-up) with the
     // dynamic loader reporting each library it loads; what it reported.
@@ -52,7 +46,7 @@ protected:
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
         std::string report;
-        for (const auto& entry : fs::directory_iterator(dir_))
+        for (const auto& entry : fs::directory_iterator(scratch_.Folder()))
             if (entry.path().filename().string().rfind(name + ".", 0) == 0) {
                 std::ifstream in(entry.path());
                 std::stringstream text;
@@ -61,7 +55,7 @@ protected:
             }
         return report;
     }
-    fs::path dir_;
+    testing::ScratchFolder scratch_;
 };
 
 TEST_F(SdlLibraries, AHeadlessRunLoadsThemOnlyWhenItDraws) {

@@ -30,6 +30,7 @@
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
 #include "core/NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "core/nrbf/GameDataNrbf.h"
 #include "faults/LinePattern.h"
 #include "faults/PacedGame.h"

@@ -21,7 +21,7 @@
 
 #include "TestWorld.h"
 #include "core/DataHelper.h"
-#include "core/NrbfFixtures.h"
+#include "testing/ScratchFolder.h"
 #include "core/Preferences.h"
 #include "platform/content/Json.h"
 #include "platform/services/DataFolder.h"

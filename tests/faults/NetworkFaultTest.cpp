@@ -9,8 +9,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -35,6 +33,7 @@
 #include "platform/core/World.h"
 #include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -123,30 +122,14 @@ std::string Replace(std::string text, const std::string& what, const std::string
     return text;
 }
 
-// A scratch folder in memory where there is one: a save flushes the record to the disk on
-// the main thread, and the disk's time is not the network's (the data folder's faults have
-// tests of their own).
-class MemoryScratch {
-public:
-    MemoryScratch() {
-        std::error_code ec;
-        const fs::path memory = "/dev/shm";
-        const fs::path parent = fs::is_directory(memory, ec) ? memory : fs::temp_directory_path();
-        std::string pattern = (parent / "plimble-net-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-        path_ = pattern;
-    }
-    ~MemoryScratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    MemoryScratch(const MemoryScratch&) = delete;
-    MemoryScratch& operator=(const MemoryScratch&) = delete;
-    [[nodiscard]] const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// Memory for the scratch folder where there is some: a save flushes the record to the disk
+// on the main thread, and the disk's time is not the network's (the data folder's faults
+// have tests of their own).
+fs::path MemoryOrTemporaryFolder() {
+    std::error_code ec;
+    const fs::path memory = "/dev/shm";
+    return fs::is_directory(memory, ec) ? memory : fs::temp_directory_path();
+}
 
 class NetworkGame : public ::testing::Test {
 protected:
@@ -191,7 +174,7 @@ protected:
         return GameDataNrbf::Read(testing::ReadFileBytes(data + "/savedGame.dat"));
     }
 
-    MemoryScratch scratch;
+    testing::ScratchFolder scratch{MemoryOrTemporaryFolder()};
     std::string data;
 };
 

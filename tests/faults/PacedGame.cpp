@@ -1,6 +1,7 @@
 #include "faults/PacedGame.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -16,6 +17,15 @@ namespace plimble::testing {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kMaxStepSeconds = 0.1;  // as the window's loop: a stall is not a leap
+
+// How long this thread has been ready to run but kept off a CPU by the system, so far (the
+// second field of Linux's schedstat); zero where the system does not say.
+std::chrono::nanoseconds TimeKeptOffTheCpu() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    long long running = 0, waiting = 0;
+    if (!(in >> running >> waiting)) return {};
+    return std::chrono::nanoseconds(waiting);
+}
 }  // namespace
 
 PacedGame::PacedGame(Options options, const std::function<void(World&)>& setUp) : options_(std::move(options)) {
@@ -46,11 +56,12 @@ bool PacedGame::RunUntil(const std::function<bool()>& done, Clock::duration limi
     const auto end = Clock::now() + limit;
     while (error_.empty()) {
         const auto frameStart = Clock::now();
+        const auto keptOffBefore = TimeKeptOffTheCpu();
         const double time = std::chrono::duration<double>(frameStart - start_).count();
         const auto delta = static_cast<float>(std::clamp(time - lastTime_, 0.0, kMaxStepSeconds));
         lastTime_ = time;
         if (!run_->RunFrame(time, delta)) error_ = "a frame failed at " + std::to_string(time) + " s";
-        const auto took = Clock::now() - frameStart;
+        const auto took = Clock::now() - frameStart - (TimeKeptOffTheCpu() - keptOffBefore);
         if (took > longestFrame_) { longestFrame_ = took; longestAt_ = time; }
         ++frames_;
         if (done && done()) return true;

@@ -2,7 +2,9 @@
 // The whole game in this process, set up as the command line sets it up (the real settings,
 // data folder and desktop web client), with its frames paced by the wall clock as in a
 // window, so that the network's time passes as the game's does, and saves are reported when
-// the disk is done, as in a window. Every frame is timed, and the log is kept.
+// the disk is done, as in a window. Every frame is timed, less any time the system kept it
+// waiting for a CPU (a busy machine's doing, not the game's: a stall on the disk or the
+// network still counts in full), and the log is kept.
 //
 //   PacedGame game(options);
 //   game.RunUntil([&] { return !game.Messages().empty(); }, 5s);

@@ -16,8 +16,6 @@
 
 namespace plimble::testing {
 
-namespace fs = std::filesystem;
-
 std::string PuzzleSceneText(int n) {
     std::string characters, shadows, stickerList, characterList, shadowList;
     for (int i = 0; i < n; ++i) {
@@ -56,11 +54,7 @@ std::shared_ptr<const Template> MakeTemplate(const std::string& name, const std:
 }  // namespace
 
 PuzzleRig::PuzzleRig(int n, int screenWidth, int screenHeight) {
-    dataDir_ = fs::temp_directory_path() /
-               ("plimble-puzzle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-    t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+    t->GetServices().dataFolder = std::make_unique<DataFolder>(data_.Path());
     t->GetInput().SetScreenSize(screenWidth, screenHeight);
     SceneObject& camera = t->CreateObject("Main Camera");
     camera.SetTag("MainCamera");
@@ -78,8 +72,6 @@ PuzzleRig::PuzzleRig(int n, int screenWidth, int screenHeight) {
     game = t->Find("Puzzle")->GetComponent<PuzzleGame>();
     t.Frame();  // the scene's first frame: the controller puts the stickers away
 }
-
-PuzzleRig::~PuzzleRig() { fs::remove_all(dataDir_); }
 
 SceneObject& PuzzleRig::Sticker(int i) const { return *t.world().Find("Puzzle/Stickers/K" + std::to_string(i)); }
 SceneObject& PuzzleRig::Shadow(int i) const { return *t.world().Find("Puzzle/Shadows/S" + std::to_string(i)); }

@@ -5,7 +5,6 @@
 // authored at x = -7, so they take the column at the screen's left margin; shadows stand in a
 // row right of the centre.
 
-#include <filesystem>
 #include <string>
 
 #include "TestWorld.h"
@@ -14,6 +13,7 @@
 #include "games/PuzzleGame.h"
 #include "games/SceneManagerPuzzle.h"
 #include "platform/core/SceneObject.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble::testing {
 
@@ -23,7 +23,6 @@ std::string PuzzleSceneText(int n);
 class PuzzleRig {
 public:
     explicit PuzzleRig(int n, int screenWidth = 1280, int screenHeight = 720);
-    ~PuzzleRig();
     PuzzleRig(const PuzzleRig&) = delete;
     PuzzleRig& operator=(const PuzzleRig&) = delete;
 
@@ -51,7 +50,7 @@ public:
     PuzzleGame* game = nullptr;
 
 private:
-    std::filesystem::path dataDir_;
+    ScratchFolder data_;
 };
 
 }  // namespace plimble::testing

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,45 +11,25 @@
 
 #include "app/Runner.h"
 #include "platform/content/Json.h"
+#include "testing/HeadlessRun.h"
 
 namespace plimble {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kDrag = 0.6;          // seconds a finger takes to carry a sticker
 constexpr double kBetweenDrags = 0.9;  // from one drag's start to the next
 constexpr double kGroupOut = 0.5 + 3 * 0.28 + 0.3;  // a group's routine, and a little room
 
-class PuzzleScenes : public ::testing::Test {
+class PuzzleScenes : public testing::HeadlessRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("plimble-puzzles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     // A headless run from the home screen to `scene`; returns its log.
     std::string Run(const std::string& scene, double seconds, const std::string& script,
                     const std::vector<std::string>& extra = {}) {
-        std::ofstream(Path("input.txt")) << script;
+        Write("input.txt", script);
         std::vector<std::string> args = {"--headless", "--offline", "--seconds", std::to_string(seconds), "--scene", scene,
                                          "--data-dir", Path("data"), "--input", Path("input.txt"), "--log", Path("run.log")};
         args.insert(args.end(), extra.begin(), extra.end());
-        ::testing::internal::CaptureStderr();
-        ::testing::internal::CaptureStdout();
-        const int code = RunGame(args);
-        ::testing::internal::GetCapturedStdout();
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const auto [code, err] = HeadlessRun::Run(args);
         EXPECT_EQ(code, 0) << err;
         return Read(Path("run.log"));
     }
@@ -103,8 +81,6 @@ protected:
             if (c["type"] == type) return &c;
         return nullptr;
     }
-
-    fs::path dir_;
 };
 
 const char* const kPuzzleScenes[] = {"PuzzlesTwinkle", "PuzzlesSkipToMy", "PuzzlesRow", "PuzzlesTisket", "PuzzlesMary",

@@ -75,7 +75,8 @@ TEST(PuzzleService, EveryLaterSceneChangeTakesTheHintHandAway) {
 // Once any puzzle scene has been visited, every change of scene, from one rhyme to another
 // too, hides the banner; after the service is gone as well.
 TEST(PuzzleService, EveryLaterSceneChangeHidesTheBanner) {
-    testing::AdsRig rig(testing::ScratchFolder("puzzle-banner"));
+    const testing::ScratchFolder data;
+    testing::AdsRig rig(data.Folder());
     rig.Launch();
     rig.t->Scenes().SetCatalogue({"RhymesMary", "RhymesABCSong"});
     rig.t->Scenes().LoadNow(0);

@@ -4,21 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Runner.h"
 #include "platform/content/Json.h"
+#include "testing/HeadlessRun.h"
 
 namespace plimble {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Paths of what answers a tap, at a moment: seconds after the scene goes live.
 struct Moment {
@@ -100,33 +96,18 @@ bool Answered(const Json& quiet, const Json& tapped, const std::string& prop) {
     return Entries(tapped).size() != Entries(quiet).size();
 }
 
-class SceneTapsTest : public ::testing::TestWithParam<SceneTaps> {
+class SceneTapsTest : public testing::HeadlessRun, public ::testing::WithParamInterface<SceneTaps> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("plimble-taps-" + std::string(GetParam().scene));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A headless run of the scene with `input`, dumped at `at`.
     Json RunAndDump(const std::string& name, const std::string& input, double at) {
-        const std::string script = (dir_ / (name + ".txt")).string(), dump = (dir_ / (name + ".json")).string();
-        std::ofstream(script) << input;
-        std::vector<std::string> args = {"--headless", "--offline", "--seconds", std::to_string(at + 0.1), "--scene",
-                                          GetParam().scene, "--data-dir", (dir_ / name).string(), "--input", script,
-                                          "--dump-state", std::to_string(at) + ":" + dump};
-        ::testing::internal::CaptureStderr();
-        int code = RunGame(args);
-        std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string script = Path(name + ".txt"), dump = Path(name + ".json");
+        Write(name + ".txt", input);
+        const auto [code, err] = Run({"--headless", "--offline", "--seconds", std::to_string(at + 0.1), "--scene",
+                                      GetParam().scene, "--data-dir", Path(name), "--input", script, "--dump-state",
+                                      std::to_string(at) + ":" + dump});
         EXPECT_EQ(code, 0) << err;
-        std::ifstream in(dump);
-        std::stringstream text;
-        text << in.rdbuf();
-        return Json::parse(text.str());
+        return Json::parse(Read(dump));
     }
-
-    fs::path dir_;
 };
 
 constexpr double kGoesLive = 1;     // the home screen and the loading overlay, at most

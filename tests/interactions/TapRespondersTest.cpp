@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -33,11 +32,11 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 #include "platform/services/DurableWriter.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::TestWorld;
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -46,11 +45,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 class TapResponders : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = fs::temp_directory_path() /
-                   ("plimble-taps-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+        t->GetServices().dataFolder = std::make_unique<DataFolder>(data_.Path());
         SceneObject& camera = t->CreateObject("Main Camera");
         camera.SetTag("MainCamera");
         camera.GetTransform().SetPosition({0, 0, -10});
@@ -61,7 +56,6 @@ protected:
     }
     void TearDown() override {
         t->GetServices().writer->Flush();  // no save still writing into the folder
-        fs::remove_all(dataDir_);
     }
 
     // A one-unit square prop on the stage with a sprite, a sound and the responder R.
@@ -113,7 +107,7 @@ protected:
 
     TestWorld t;
     SceneObject* stage = nullptr;
-    fs::path dataDir_;
+    testing::ScratchFolder data_;
 };
 
 // Degrees about z of a rotation about z only.

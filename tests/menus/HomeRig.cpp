@@ -16,7 +16,6 @@
 
 namespace plimble::testing {
 
-namespace fs = std::filesystem;
 
 namespace {
 Settings GameSettings() {
@@ -29,12 +28,8 @@ Settings GameSettings() {
 }  // namespace
 
 HomeRig::HomeRig(const GameData& stored, unsigned seed) : t(PLIMBLE_TEST_FIXTURES "/assets", seed) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir_ = fs::temp_directory_path() / (std::string("plimble-menus-") + test->test_suite_name() + "-" + test->name());
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
     Services& services = t->GetServices();
-    services.dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+    services.dataFolder = std::make_unique<DataFolder>(data_.Path());
     *services.settings = GameSettings();
     auto scripted = std::make_unique<ScriptedWebClient>();
     web = scripted.get();
@@ -54,7 +49,6 @@ HomeRig::HomeRig(const GameData& stored, unsigned seed) : t(PLIMBLE_TEST_FIXTURE
 
 HomeRig::~HomeRig() {
     t->GetServices().writer->Flush();  // no save still writing into the folder
-    fs::remove_all(dataDir_);
 }
 
 SceneManagerHome& HomeRig::StartHome() {

@@ -4,7 +4,6 @@
 // StartHome is one start of the home screen: the previous director goes as a scene change
 // takes it, and the app controller with its record and GameManager.gameLoadTimes stays.
 
-#include <filesystem>
 #include <string>
 
 #include "TestWorld.h"
@@ -13,6 +12,7 @@
 #include "menus/SceneManagerHome.h"
 #include "testing/FakeShareSheet.h"
 #include "testing/FakeUrlOpener.h"
+#include "testing/ScratchFolder.h"
 #include "testing/ScriptedWebClient.h"
 
 namespace plimble::testing {
@@ -44,7 +44,7 @@ public:
     SceneObject* moreAppsCanvas = nullptr;
 
 private:
-    std::filesystem::path dataDir_;
+    ScratchFolder data_;
 };
 
 }  // namespace plimble::testing

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,17 +20,14 @@
 #include "platform/services/Services.h"
 #include "platform/services/DurableWriter.h"
 #include "testing/FakeUrlOpener.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble::testing {
 
 class MenuRig : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::temp_directory_path() / ("plimble-menus-" + std::string(test->name()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+        t->GetServices().dataFolder = std::make_unique<DataFolder>(data_.Path());
         auto urls = std::make_unique<FakeUrlOpener>();
         opened = &urls->opened;
         t->GetServices().urls = std::move(urls);
@@ -45,7 +41,6 @@ protected:
     }
     void TearDown() override {
         t->GetServices().writer->Flush();  // no save still writing into the folder
-        std::filesystem::remove_all(dataDir_);
     }
 
     SceneObject& OpenPopUp() { return Instantiate(*t->GetServices().assets->Get<Template>("menu_popup")); }
@@ -81,7 +76,7 @@ private:
         t->GetInput().SetTouches({Touch{0, at, phase}});
         t.Frame();
     }
-    std::filesystem::path dataDir_;
+    ScratchFolder data_;
 };
 
 }  // namespace plimble::testing

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -23,11 +22,11 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "testing/PollUntil.h"
 
 namespace plimble {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::HomeRig;
 
 // Answers each path of `files` with 200 and its body, any other with 404, one connection at
@@ -97,15 +96,13 @@ private:
     std::thread thread_;
 };
 
-// Runs frames until `done` holds or five seconds of wall-clock time have passed.
+// Runs frames, a moment apart, until `done` holds (or the patience of a test runs out).
 bool RunUntil(HomeRig& rig, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+    return testing::PollUntil([&] {
+        if (done()) return true;
         rig.t.Frame();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+        return done();
+    });
 }
 
 TEST(MoreAppsServer, TheLinkIsTakenWithItsLineBreakAndAScriptAddressIsNot) {

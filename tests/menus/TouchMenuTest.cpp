@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "TestWorld.h"
@@ -22,21 +21,17 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 #include "platform/services/DurableWriter.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::TestWorld;
 
 class TouchMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = fs::temp_directory_path() / ("plimble-menus-" + std::string(test->name()));
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        t->GetServices().dataFolder = std::make_unique<DataFolder>(dataDir_.string());
+        t->GetServices().dataFolder = std::make_unique<DataFolder>(data_.Path());
         t->Scenes().LoadCatalogue();
         t->Scenes().LoadNow(static_cast<int>(SceneIndex::MainScene));
         // Only the camera and the controller stay, so that the home screen's own controls
@@ -49,7 +44,6 @@ protected:
     void TearDown() override {
         MenuScroll::enableButtonTouch = true;
         t->GetServices().writer->Flush();  // no save still writing into the folder
-        fs::remove_all(dataDir_);
     }
 
     // A 2-unit square at (3, -2) of the home screen carrying a C that opens `scene`.
@@ -82,7 +76,7 @@ protected:
     }
 
     TestWorld t{PLIMBLE_ASSETS_DIR};
-    fs::path dataDir_;
+    testing::ScratchFolder data_;
 };
 
 TEST_F(TouchMenuTest, ATileAnswersWhateverCoversTheScreenAButtonOnlyWhenNothingDoes) {

@@ -10,8 +10,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "TestWorld.h"
@@ -25,6 +23,8 @@
 #include "platform/render/PicturePreparer.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Services.h"
+#include "testing/PollUntil.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -100,12 +100,7 @@ constexpr const char* kPictureScene = R"({ "objects": [
 
 class ScenePreparation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        file_ = fs::temp_directory_path() / ("plimble-prepare-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        WriteScene(kSoundScene);
-    }
-    void TearDown() override { fs::remove(file_); }
+    void SetUp() override { WriteScene(kSoundScene); }
     void WriteScene(const char* text) { std::ofstream(file_) << text; }
 
     SlowPicturePreparer& UsePreparer(int framesToReady) {
@@ -138,14 +133,15 @@ protected:
         t.RunFrames(2);
         return load;
     }
-    // Frames, each after a short sleep, until `load` goes live or a thousand have run; how
-    // long that took on the wall clock.
-    std::chrono::steady_clock::duration WaitUntilLive(SceneLoad& load) {
+    // Loads and builds the scene, then runs frames until it goes live; how long that took on
+    // the wall clock, from before the load was asked for, so never less than the wait itself.
+    std::chrono::steady_clock::duration LoadUntilLive() {
         const auto start = std::chrono::steady_clock::now();
-        for (int waited = 0; !load.IsDone() && waited < 1000; ++waited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        auto load = LoadAndBuild();
+        EXPECT_TRUE(testing::PollUntil([&] {
             t.Frame();
-        }
+            return load->IsDone();
+        })) << "the load never went live";
         return std::chrono::steady_clock::now() - start;
     }
     [[nodiscard]] bool LogHas(const std::string& part) {
@@ -155,7 +151,8 @@ protected:
     }
 
     TestWorld t;
-    fs::path file_;
+    testing::ScratchFolder scratch_;
+    const fs::path file_ = scratch_.Folder() / "prepared.json";
     std::unique_ptr<SlowPicturePreparer> preparer_;
 };
 
@@ -182,10 +179,7 @@ TEST_F(ScenePreparation, WaitsFrameByFrameUntilEveryClipOfTheSceneIsPrepared) {
 TEST_F(ScenePreparation, GoesLiveAfterTheBoundWhenTheOutputNeverGetsReady) {
     UseOutput(-1);
     t->Scenes().SetPreparationBound(std::chrono::milliseconds(30));
-    auto load = LoadAndBuild();
-    const auto waited = WaitUntilLive(*load);
-    ASSERT_TRUE(load->IsDone());
-    EXPECT_GE(waited, std::chrono::milliseconds(30));
+    EXPECT_GE(LoadUntilLive(), std::chrono::milliseconds(30));
     EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
     EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() +
                        " goes live with its sounds not ready after 0.03 s"))
@@ -229,10 +223,7 @@ TEST_F(ScenePreparation, GoesLiveAfterTheBoundSayingWhatWasNotReady) {
         SCOPED_TRACE(c.late);
         UseOutput(c.soundFrames);
         UsePreparer(c.pictureFrames);
-        auto load = LoadAndBuild();
-        const auto waited = WaitUntilLive(*load);
-        ASSERT_TRUE(load->IsDone());
-        EXPECT_GE(waited, std::chrono::milliseconds(30));
+        EXPECT_GE(LoadUntilLive(), std::chrono::milliseconds(30));
         EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
         EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() + " goes live with its " + c.late +
                            " not ready after 0.03 s"));

@@ -52,12 +52,12 @@ struct Story {
     double handOverAfterLine;    // seconds from that line to the hand-over itself
     double quiet;                // a moment of the story when the scroller stands still
     float walkSpeedFactor;       // layer speeds after the story, over the authored ones
-    Pose walking, standing;      // the animator's parameters on a walk and at rest
+    Pose walking{}, standing{};  // the animator's parameters on a walk and at rest
     // What turns on a swipe (null: nothing does), and the animator that walks.
-    std::function<SceneObject*(World&)> character;
-    std::function<Animator*(World&)> animator;
+    std::function<SceneObject*(World&)> character{};
+    std::function<Animator*(World&)> animator{};
     // The x of the pivot of the first turn to face left.
-    std::function<float(Vector3 director, Vector3 character)> pivotX;
+    std::function<float(Vector3 director, Vector3 character)> pivotX{};
     // Whether the character keeps to its place between turns (a path moves it on its own).
     bool standsStill = true;
 };
@@ -83,35 +83,46 @@ const std::vector<Story>& Stories() {
     const Pose skipping{{"idle", false}, {"jump", true}}, resting{{"idle", true}, {"jump", false}};
     const Pose walking{{"idle", false}, {"walk", true}}, standing{{"idle", true}, {"walk", false}};
     static const std::vector<Story> stories = {
-        {"RhymesMary", "Song End", 127.71, 26, 0, 10, 1, skipping, resting,
-         [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary.Get(); },
-         [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary->GetComponent<Animator>(); },
-         [](Vector3 director, Vector3) { return director.x; }},
-        {"RhymesABCSong", "Swipe Enabled", 81.4, 110, 0, 1, 2.25f, {}, {}, nullptr, nullptr, nullptr},
-        {"RhymesSkipToMy", "enable swipe", 165.6, 19, 0, 10, 3, skipping, resting,
-         [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character.Get(); },
-         [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character->GetComponent<Animator>(); },
-         [](Vector3 director, Vector3) { return director.x - 2; }},
-        {"RhymesTisket", "enable swipe", 154.8, 15, 0, 20, 1, walking, standing,
-         [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character.Get(); },
-         [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character->GetComponent<Animator>(); },
-         [](Vector3, Vector3 character) { return character.x + 0.5f; }},
-        {"RhymesFarmerDell", "100 Sec - scene stop", 107, 17, 3, 1, 1, {{"idle", false}}, {{"idle", true}},
-         [](World& w) { return DirectorOf<SceneManagerFarmerDell>(w)->tractor->Parent(); },
-         [](World& w) { return DirectorOf<SceneManagerFarmerDell>(w)->tractor->GetComponent<Animator>(); }, OwnX},
-        {"RhymesMcDonald", "Swipe Enabled", 140, 14, 0, 7, 2, walking, standing,
-         [](World& w) { return DirectorOf<SceneManagerOldMcDon>(w)->character.Get(); },
-         AnimatorOf<SceneManagerOldMcDon>, OwnX},
-        {"RhymesTwinkle", "Swipe Enabled", 136, 1, 0, 10, 3, {}, {},
-         [](World& w) { return DirectorOf<SceneManagerTwinkle>(w)->character.Get(); }, nullptr,
-         [](Vector3, Vector3 character) { return character.x + 0.8f; }, false},
-        {"RhymesRow", "enable swipe", 123, 1, 0, 10, 2, {{"idle", true}, {"wait", false}}, {{"idle", true}, {"wait", true}},
-         [](World& w) { return DirectorOf<SceneManagerRow>(w)->character.Get(); },
-         [](World& w) { return DirectorOf<SceneManagerRow>(w)->boyAnimator.Get(); },
-         [](Vector3, Vector3 character) { return character.x - 3; }, false},
-        {"RhymesYankee", "Swipe Enabled", 125, 11, 0, 3, 3, walking, standing,
-         [](World& w) { return DirectorOf<SceneManagerYankee>(w)->character.Get(); },
-         AnimatorOf<SceneManagerYankee>, OwnX},
+        {.scene = "RhymesMary", .handOver = "Song End", .seconds = 127.71, .waits = 26, .handOverAfterLine = 0,
+         .quiet = 10, .walkSpeedFactor = 1, .walking = skipping, .standing = resting,
+         .character = [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary.Get(); },
+         .animator = [](World& w) { return DirectorOf<SceneManagerMary>(w)->mary->GetComponent<Animator>(); },
+         .pivotX = [](Vector3 director, Vector3) { return director.x; }},
+        {.scene = "RhymesABCSong", .handOver = "Swipe Enabled", .seconds = 81.4, .waits = 110, .handOverAfterLine = 0,
+         .quiet = 1, .walkSpeedFactor = 2.25f},
+        {.scene = "RhymesSkipToMy", .handOver = "enable swipe", .seconds = 165.6, .waits = 19, .handOverAfterLine = 0,
+         .quiet = 10, .walkSpeedFactor = 3, .walking = skipping, .standing = resting,
+         .character = [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character.Get(); },
+         .animator = [](World& w) { return DirectorOf<SceneManagerSkipTo>(w)->character->GetComponent<Animator>(); },
+         .pivotX = [](Vector3 director, Vector3) { return director.x - 2; }},
+        {.scene = "RhymesTisket", .handOver = "enable swipe", .seconds = 154.8, .waits = 15, .handOverAfterLine = 0,
+         .quiet = 20, .walkSpeedFactor = 1, .walking = walking, .standing = standing,
+         .character = [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character.Get(); },
+         .animator = [](World& w) { return DirectorOf<SceneManagerTisket>(w)->character->GetComponent<Animator>(); },
+         .pivotX = [](Vector3, Vector3 character) { return character.x + 0.5f; }},
+        {.scene = "RhymesFarmerDell", .handOver = "100 Sec - scene stop", .seconds = 107, .waits = 17,
+         .handOverAfterLine = 3, .quiet = 1, .walkSpeedFactor = 1, .walking = {{"idle", false}}, .standing = {{"idle", true}},
+         .character = [](World& w) { return DirectorOf<SceneManagerFarmerDell>(w)->tractor->Parent(); },
+         .animator = [](World& w) { return DirectorOf<SceneManagerFarmerDell>(w)->tractor->GetComponent<Animator>(); },
+         .pivotX = OwnX},
+        {.scene = "RhymesMcDonald", .handOver = "Swipe Enabled", .seconds = 140, .waits = 14, .handOverAfterLine = 0,
+         .quiet = 7, .walkSpeedFactor = 2, .walking = walking, .standing = standing,
+         .character = [](World& w) { return DirectorOf<SceneManagerOldMcDon>(w)->character.Get(); },
+         .animator = AnimatorOf<SceneManagerOldMcDon>, .pivotX = OwnX},
+        {.scene = "RhymesTwinkle", .handOver = "Swipe Enabled", .seconds = 136, .waits = 1, .handOverAfterLine = 0,
+         .quiet = 10, .walkSpeedFactor = 3,
+         .character = [](World& w) { return DirectorOf<SceneManagerTwinkle>(w)->character.Get(); },
+         .pivotX = [](Vector3, Vector3 character) { return character.x + 0.8f; }, .standsStill = false},
+        {.scene = "RhymesRow", .handOver = "enable swipe", .seconds = 123, .waits = 1, .handOverAfterLine = 0,
+         .quiet = 10, .walkSpeedFactor = 2, .walking = {{"idle", true}, {"wait", false}},
+         .standing = {{"idle", true}, {"wait", true}},
+         .character = [](World& w) { return DirectorOf<SceneManagerRow>(w)->character.Get(); },
+         .animator = [](World& w) { return DirectorOf<SceneManagerRow>(w)->boyAnimator.Get(); },
+         .pivotX = [](Vector3, Vector3 character) { return character.x - 3; }, .standsStill = false},
+        {.scene = "RhymesYankee", .handOver = "Swipe Enabled", .seconds = 125, .waits = 11, .handOverAfterLine = 0,
+         .quiet = 3, .walkSpeedFactor = 3, .walking = walking, .standing = standing,
+         .character = [](World& w) { return DirectorOf<SceneManagerYankee>(w)->character.Get(); },
+         .animator = AnimatorOf<SceneManagerYankee>, .pivotX = OwnX},
     };
     return stories;
 }

@@ -3,20 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "runner/AssetCheck.h"
 #include "game/Game.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
-
-namespace fs = std::filesystem;
 
 // What every rhyme director needs around it: a scroller with one layer, a swipe detector and
 // a panel.
@@ -45,7 +41,8 @@ const std::string kPuzzleStage = R"({ "name": "Cow" }, { "name": "Hen" },
 
 TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
     game::RegisterAllComponents();
-    const fs::path scene = fs::temp_directory_path() / ("plimble-asset-check-" + std::to_string(::getpid()) + ".json");
+    const testing::ScratchFolder scratch;
+    const std::string scene = scratch.Path("scene.json");
     struct Case {
         std::string objects;
         std::string error;
@@ -120,13 +117,12 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
         std::ofstream(scene) << R"({ "objects": [ )" << c.objects << " ] }";
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
-        int broken = CheckAssets(PLIMBLE_TEST_FIXTURES "/../../assets", scene.string());
+        int broken = CheckAssets(PLIMBLE_TEST_FIXTURES "/../../assets", scene);
         ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(broken, 1) << err;
-        EXPECT_EQ(err, scene.string() + ": " + c.error + "\n");
+        EXPECT_EQ(err, scene + ": " + c.error + "\n");
     }
-    fs::remove(scene);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdl/GraphicsDevice.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
@@ -28,7 +29,8 @@ TEST(GraphicsDevice, IsFoundByItsDeviceNodes) {
         {{"nvidiactl"}, true},
         {{"snd/controlC0", "fb0"}, false},
     };
-    const fs::path dev = fs::temp_directory_path() / "plimble-graphics-device";
+    const testing::ScratchFolder scratch;
+    const fs::path dev = scratch.Folder() / "dev";
     for (const Case& c : cases) {
         std::string names;
         for (const std::string& n : c.nodes) names += n + " ";

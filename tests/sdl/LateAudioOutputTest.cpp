@@ -7,17 +7,18 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestWorld.h"
 #include "sdl/LateAudioOutput.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/World.h"
+#include "testing/PollUntil.h"
 
 namespace plimble {
 namespace {
 
+using testing::PollUntil;
 using testing::TestWorld;
 
 // Every call as a line: "play 1 song 0.5 loop", "stop 2", "prepare song", "pause 1".
@@ -54,14 +55,6 @@ struct Opening {
         problem = "no sound device (none here)";
         return nullptr;
     }};
-
-    bool WaitSettled() {
-        for (int i = 0; i < 5000; ++i) {
-            if (output.IsSettled()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
 };
 
 TEST(LateAudioOutput, DoesWhatWasAskedBeforeTheDeviceOpenedOnceItIs) {
@@ -78,14 +71,17 @@ TEST(LateAudioOutput, DoesWhatWasAskedBeforeTheDeviceOpenedOnceItIs) {
     o.output.Play(3, tap, 1, false);
     o.output.SetVolume(3, 0.25f);
     o.output.Play(4, gone, 1, false);
+    const auto goneAsked = LateAudioOutput::Clock::now();
     o.output.SetPaused(true);
 
     o.output.Open();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the short clip ends meanwhile
+    ASSERT_TRUE(PollUntil([&] {
+        return LateAudioOutput::Clock::now() - goneAsked > std::chrono::duration<double>(gone.Length());
+    })) << "the short clip ends meanwhile, on the output's clock";
     EXPECT_FALSE(o.output.IsSettled());
     EXPECT_TRUE(o.calls.empty());
     o.hasDevice.set_value(true);
-    ASSERT_TRUE(o.WaitSettled());
+    ASSERT_TRUE(PollUntil([&] { return o.output.IsSettled(); }));
     EXPECT_EQ(o.calls, (std::vector<std::string>{"prepare song", "pause 1", "play 1 song 50 loop", "play 3 tap 25"}));
 
     o.calls.clear();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +17,7 @@
 #include "sdl/TextureCache.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
+#include "testing/PollUntil.h"
 
 namespace plimble {
 namespace {
@@ -44,16 +45,17 @@ protected:
         for (const auto& [decoded, thread] : Decodes()) n += decoded == name;
         return n;
     }
-    // Ends frames until every one of `sprites` is prepared; false if that takes too long.
+    // Ends frames, a moment apart, until every one of `sprites` is prepared; false if that
+    // takes too long.
     bool EndFramesUntilPrepared(std::initializer_list<const Sprite*> sprites) {
-        for (int frame = 0; frame < 5000; ++frame) {
-            bool isReady = true;
-            for (const Sprite* s : sprites) isReady = isReady && cache_->IsPrepared(*s);
-            if (isReady) return true;
+        const auto isReady = [&] {
+            return std::all_of(sprites.begin(), sprites.end(), [&](const Sprite* s) { return cache_->IsPrepared(*s); });
+        };
+        return testing::PollUntil([&] {
+            if (isReady()) return true;
             cache_->EndFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+            return isReady();
+        });
     }
     void EndFrames(long long n) {
         for (long long i = 0; i < n; ++i) cache_->EndFrame();

@@ -7,7 +7,6 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +31,11 @@
 #include "platform/ui/ClipRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "testing/HeadlessRun.h"
 
 namespace plimble {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::TestWorld;
 
 struct Rgb {
@@ -410,21 +409,12 @@ TEST_F(Render, NoticeShowsForThreeSecondsFromItsFirstFrame) {
 }
 
 // Whole runs through the command line, on the game's own assets and a scene of no art.
-class RenderRun : public ::testing::Test {
+class RenderRun : public testing::HeadlessRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("plimble-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::pair<int, std::string> Run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", Path("data"), "--log", Path("log.txt"), "--size", "320x200", "--scene-file",
                                  PLIMBLE_TEST_FIXTURES "/assets/scenes/desk_screen.json"});
-        ::testing::internal::CaptureStderr();
-        int code = RunGame(args);
-        return {code, ::testing::internal::GetCapturedStderr()};
+        return HeadlessRun::Run(args);
     }
     // The picture's size and the colours at its centre and its corner.
     static void ExpectScreen(const std::string& file) {
@@ -439,7 +429,6 @@ protected:
         EXPECT_TRUE(Near(at(160, 100), kBlue));
         EXPECT_TRUE(Near(at(2, 2), Rgb{204, 51, 153}));
     }
-    fs::path dir_;
 };
 
 TEST_F(RenderRun, HeadlessScreenshotsShowTheSceneAtTheirTimeEvenAfterTheEnd) {

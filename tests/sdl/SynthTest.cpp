@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,10 +30,12 @@
 #include "platform/content/Assets.h"
 #include "platform/services/AssetReader.h"
 #include "platform/services/Services.h"
+#include "testing/PollUntil.h"
 
 namespace plimble {
 namespace {
 
+using testing::PollUntil;
 using testing::TestWorld;
 
 constexpr int kRate = Synthesizer::kSampleRate;
@@ -194,7 +199,9 @@ private:
     std::optional<std::string> old_;
 };
 
-constexpr Uint32 kStopFade = 300;  // milliseconds: a stopped voice fades out, with room for the device's pace
+// A stopped voice fades out well within this, with room for a busy machine's pace, and well
+// before any clip here would end by itself.
+constexpr std::chrono::milliseconds kStopFade{1000};
 
 size_t SoundLines(World& world) {
     return static_cast<size_t>(std::count_if(world.GetLog().Lines().begin(), world.GetLog().Lines().end(),
@@ -215,20 +222,19 @@ TEST(SdlAudioOutput, PlaysAndStopsEachVoiceOnTheDummyDriver) {
     EXPECT_EQ(Mix_Playing(-1), 2);
     out.Play(1, *blip, 1, false);  // a voice cuts off its own play, not another's
     EXPECT_EQ(Mix_Playing(-1), 2);
-    SDL_Delay(1000);  // real time, on the device's clock: the single blip is over, the loop is not
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    // On the device's clock: the single blip ends, and the loop plays on for twice its length.
+    ASSERT_TRUE(PollUntil([] { return Mix_Playing(-1) == 1; })) << "the single blip never ended";
+    EXPECT_FALSE(PollUntil([] { return Mix_Playing(-1) != 1; }, std::chrono::milliseconds(500))) << "the loop ended";
     out.Stop(1);  // not playing: nothing changes
     EXPECT_EQ(Mix_Playing(-1), 1);
     out.Stop(2);
-    SDL_Delay(kStopFade);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(PollUntil([] { return Mix_Playing(-1) == 0; }, kStopFade));
 
     // More voices than channels at first: the output makes room.
     for (int voice = 10; voice < 40; ++voice) out.Play(voice, *tune, 1, false);
     EXPECT_EQ(Mix_Playing(-1), 30);
     out.Stop(25);
-    SDL_Delay(kStopFade);
-    EXPECT_EQ(Mix_Playing(-1), 29);
+    EXPECT_TRUE(PollUntil([] { return Mix_Playing(-1) == 29; }, kStopFade));
     EXPECT_EQ(SoundLines(t.world()), 0u);
 }
 
@@ -246,7 +252,7 @@ TEST(SdlAudioOutput, KeepsRenderedClipsWithinItsBudgetButNeverOneThatSounds) {
     out.Play(2, *verses, 1, false);  // over budget, but the tune still sounds
     EXPECT_EQ(out.KeptBytes(), 5 * bytesPerSecond);
     out.Stop(1);
-    SDL_Delay(kStopFade);
+    ASSERT_TRUE(PollUntil([] { return Mix_Playing(-1) == 1; }, kStopFade));
     out.Play(3, *blip, 1, true);  // now the tune, the oldest, goes
     const size_t blipAndVerses = Synthesizer::SampleCount(3.25) * sizeof(std::int16_t);
     EXPECT_EQ(out.KeptBytes(), blipAndVerses);
@@ -302,12 +308,25 @@ private:
 };
 
 bool WaitPrepared(const SdlAudioOutput& out, const AudioClip& clip) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!out.IsPrepared(clip)) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        SDL_Delay(1);
-    }
-    return true;
+    return PollUntil([&] { return out.IsPrepared(clip); });
+}
+
+// Whether the thread `tid` of this process sleeps, waiting for something (Linux says so in
+// the third field of its stat, after the command's name in brackets).
+bool IsAsleep(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name = text.rfind(')');
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'S';
+}
+
+// Lets `watch` go on another thread once the test's thread waits (in a Play or a close), so
+// that the test sees what the wait does.
+std::thread OpenOnceWaiting(RenderWatch& watch) {
+    return std::thread([&watch, caller = gettid()] {
+        PollUntil([&] { return IsAsleep(caller); }, std::chrono::seconds(5));
+        watch.Open();
+    });
 }
 
 AudioClip Song(const char* name, float seconds) {
@@ -359,10 +378,7 @@ TEST(SdlAudioOutput, APlayWaitsForTheRenderUnderWayAndRendersAClipStillWaitingIt
 
     out.Play(1, *tune, 1, false);  // the worker is busy with the song: the tune renders here
     EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_tune@caller"}));
-    std::thread opener([&] {
-        SDL_Delay(50);
-        watch.Open();
-    });
+    std::thread opener = OpenOnceWaiting(watch);
     out.Play(2, song, 1, false);  // waits for the worker's render instead of starting another
     opener.join();
     EXPECT_TRUE(out.IsPrepared(song));
@@ -406,10 +422,7 @@ TEST(SdlAudioOutput, ClosesWhileRenderingFinishingTheRenderUnderWayAndDroppingTh
         out.Prepare(Song("song", 30));
         out.Prepare(*t->GetServices().assets->Get<AudioClip>("anim_tune"));
         watch.WaitUntilHeld();
-        opener = std::thread([&] {
-            SDL_Delay(50);
-            watch.Open();
-        });
+        opener = OpenOnceWaiting(watch);
     }
     opener.join();
     EXPECT_EQ(watch.Renders(), std::vector<std::string>{"song"});

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,22 +20,14 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/DurableFile.h"
+#include "testing/ScratchFolder.h"
 
 namespace plimble {
 namespace {
 
-namespace fs = std::filesystem;
 using soak::Invariants;
 using soak::Stroke;
 using soak::TouchScreen;
-
-fs::path FreshFolder() {
-    fs::path folder = fs::temp_directory_path() /
-                      ("plimble-soak-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 TEST(SoakTouchScreen, FingersComeDownMoveAndLiftAsAScreenReportsThem) {
     constexpr double kFrameSeconds = 1.0 / 60;
@@ -89,7 +80,7 @@ TEST(SoakTouchScreen, NoMoreFingersThanAScreenTracks) {
 // The game on its home screen, as the soak runs it, with the soak's invariants watching.
 class GameAtHome {
 public:
-    GameAtHome() : folder_(FreshFolder()), world_(1), setup_(world_, Settings(folder_)), checks(folder_.string()) {
+    GameAtHome() : world_(1), setup_(world_, Settings(folder_.Path())), checks(folder_.Path()) {
         game::RegisterAllComponents();
         world_.GetLog().SetConsoleSink([](const std::string&) {});
         world_.GetLog().SetSink([this](const std::string& line) { checks.OnLogLine(line); });
@@ -98,13 +89,9 @@ public:
         checks.AtLaunch(world_);
         Frame();
     }
-    ~GameAtHome() {
-        MenuScroll::enableButtonTouch = true;
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    ~GameAtHome() { MenuScroll::enableButtonTouch = true; }
     World& world() { return world_; }
-    [[nodiscard]] std::string Folder() const { return folder_.string(); }
+    [[nodiscard]] std::string Folder() const { return folder_.Path(); }
 
     void Frame() {
         world_.RunFrame(static_cast<double>(frame_) / 60, 1.0f / 60);
@@ -123,16 +110,16 @@ public:
     }
 
 private:
-    static Options Settings(const fs::path& folder) {
+    static Options Settings(const std::string& folder) {
         Options options;
         options.headless = true;
         options.offline = true;
-        options.dataDir = folder.string();
+        options.dataDir = folder;
         options.logFile = "/dev/null";
         return options;
     }
 
-    fs::path folder_;
+    testing::ScratchFolder folder_;
     World world_;
     GameSetup setup_;
     long long frame_ = 0;
@@ -225,7 +212,8 @@ TEST(SoakInvariants, AnObjectThatSurvivesEveryChangeIsALeak) {
 }
 
 TEST(SoakInvariants, AnEngineErrorInTheLogIsCaught) {
-    Invariants checks(FreshFolder().string());
+    const testing::ScratchFolder folder;
+    Invariants checks(folder.Path());
     checks.OnLogLine("3.500 [engine] warning: a scene goes live late");
     checks.OnLogLine("3.500 Song End");
     EXPECT_FALSE(checks.IsBroken());
@@ -235,12 +223,9 @@ TEST(SoakInvariants, AnEngineErrorInTheLogIsCaught) {
 
 TEST(Soak, AMinuteOfPlayHoldsEveryInvariant) {
     game::RegisterAllComponents();
-    const fs::path folder = FreshFolder();
-    {
-        soak::Soak run(3, 60, folder.string());
-        EXPECT_EQ(run.Run(), 0) << run.Failure();
-    }
-    fs::remove_all(folder);
+    const testing::ScratchFolder folder;
+    soak::Soak run(3, 60, folder.Path());
+    EXPECT_EQ(run.Run(), 0) << run.Failure();
 }
 
 }  // namespace
