@@ -25,7 +25,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Texture.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace plimble {
 

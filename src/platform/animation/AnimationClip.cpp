@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Transform.h"

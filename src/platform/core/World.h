@@ -12,7 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
-#include "platform/time/RoutineScheduler.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 
 namespace plimble {

@@ -1,4 +1,4 @@
-#include "platform/time/RoutineScheduler.h"
+#include "platform/core/RoutineScheduler.h"
 
 #include <algorithm>
 
