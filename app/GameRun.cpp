@@ -8,7 +8,7 @@
 #include "Game.h"
 #include "InputScriptPlayer.h"
 #include "RunFiles.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "ScreenRect.h"
 #include "platform/core/World.h"
 #include "platform/content/LoadContext.h"

@@ -1,6 +1,6 @@
 #include "StateDump.h"
 
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "ScreenRect.h"
 #include "platform/core/World.h"
 #include "platform/content/ComponentType.h"

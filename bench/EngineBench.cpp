@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Game.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"

@@ -16,12 +16,12 @@
 #include "desktop/SoftwareTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

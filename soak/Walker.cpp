@@ -14,7 +14,7 @@
 #include "menus/PressandHold.h"
 #include "menus/TouchButton.h"
 #include "menus/TouchMenu.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -8,7 +8,7 @@
 #include "ads/PictureName.h"
 #include "core/GameManager.h"
 #include "menus/OutwardLinks.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/core/World.h"

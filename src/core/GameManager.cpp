@@ -4,7 +4,7 @@
 #include "ads/AdmobIntegration.h"
 #include "core/DataHelper.h"
 #include "platform/render/Camera.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppQuit.h"

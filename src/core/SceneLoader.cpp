@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 
 namespace plimble {

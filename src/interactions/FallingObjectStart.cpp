@@ -1,6 +1,6 @@
 #include "interactions/FallingObjectStart.h"
 
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
 
 namespace plimble {

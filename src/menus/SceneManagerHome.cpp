@@ -4,7 +4,7 @@
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
 #include "games/SceneManagerPuzzle.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Reachability.h"

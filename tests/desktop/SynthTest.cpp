@@ -25,7 +25,7 @@
 #include "desktop/Synthesizer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/Assets.h"
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

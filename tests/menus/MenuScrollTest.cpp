@@ -10,7 +10,7 @@
 #include "TestWorld.h"
 #include "menus/MenuScroll.h"
 #include "platform/content/ComponentType.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"

@@ -13,7 +13,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"

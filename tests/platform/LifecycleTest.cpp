@@ -7,8 +7,8 @@
 
 #include "Game.h"
 #include "TestWorld.h"
-#include "platform/core/Instantiate.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"

@@ -120,9 +120,6 @@ private:
     std::map<std::type_index, ComponentType*> byType_;
 };
 
-// Engine types: Animator, BoxCollider2D, Button, Camera, Canvas, ... (platform's own list).
-void RegisterEngineComponents(ComponentRegistry& registry);
-
 // --- implementation ----------------------------------------------------------------------
 
 namespace detail {

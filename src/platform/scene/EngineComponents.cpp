@@ -1,3 +1,5 @@
+#include "platform/scene/EngineComponents.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"
