@@ -32,8 +32,7 @@ public:
     void Stop(Component& owner, std::string_view name);
     void StopAll(Component& owner);
 
-    void StartTimer(Component& owner, std::string name, float delay, float interval, std::function<void()> action);
-    void CancelTimer(Component& owner, std::string_view name);
+    void StartTimer(Component& owner, float delay, float interval, std::function<void()> action);
     void CancelTimers(Component& owner);
 
     // Resumes every routine that is due, then fires every timer that is due.
@@ -54,7 +53,6 @@ private:
     };
     struct Timer {
         Component* owner;
-        std::string name;
         double nextAt;
         double interval;
         std::function<void()> action;
