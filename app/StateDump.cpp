@@ -3,7 +3,7 @@
 #include "platform/scene/SceneManager.h"
 #include "ScreenRect.h"
 #include "platform/core/World.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/Statics.h"
 
 namespace plimble {

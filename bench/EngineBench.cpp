@@ -10,7 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 

@@ -14,6 +14,7 @@
 #include "menus/PressandHold.h"
 #include "menus/TouchButton.h"
 #include "menus/TouchMenu.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

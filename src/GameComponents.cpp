@@ -59,6 +59,7 @@
 #include "rhymes/SceneManagerTisket.h"
 #include "rhymes/SceneManagerTwinkle.h"
 #include "rhymes/SceneManagerYankee.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble::game {
 

@@ -19,6 +19,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/services/WebClient.h"
 #include "platform/ui/Canvas.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -3,6 +3,7 @@
 #include "ads/AdInHouse.h"
 #include "core/GameManager.h"
 #include "platform/render/Sprite.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

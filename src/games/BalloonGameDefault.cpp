@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

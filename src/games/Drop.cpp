@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -11,6 +11,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

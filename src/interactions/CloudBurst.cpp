@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -9,6 +9,7 @@
 #include "platform/view/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

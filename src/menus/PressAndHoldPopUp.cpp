@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -12,6 +12,7 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/services/WebClient.h"
 #include "platform/ui/Canvas.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

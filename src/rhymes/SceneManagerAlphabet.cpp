@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

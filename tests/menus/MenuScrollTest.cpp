@@ -9,7 +9,7 @@
 
 #include "TestWorld.h"
 #include "menus/MenuScroll.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"

@@ -20,6 +20,7 @@
 #include "StateDump.h"
 #include "testing/MemoryAssetReader.h"
 #include "platform/services/Services.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 namespace {

@@ -16,6 +16,7 @@
 #include "StateDump.h"
 #include "platform/services/Services.h"
 #include "testing/MemoryAssetReader.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -9,6 +9,7 @@
 #include "platform/content/Assets.h"
 #include "StateDump.h"
 #include "platform/services/Services.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/view/PointerEventSystem.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/view/DrawList.h"

@@ -11,7 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/content/AssetFile.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/LoadContext.h"
 #include "platform/services/Services.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/core/Text.h"
 
 namespace plimble {

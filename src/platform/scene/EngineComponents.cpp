@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 
