@@ -12,7 +12,7 @@
 #include "game/Game.h"
 #include "runner/GameSetup.h"
 #include "core/GameManager.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 

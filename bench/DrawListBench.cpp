@@ -8,7 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DrawList.h"
+#include "platform/view/DrawList.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 

@@ -16,7 +16,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/World.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/content/SceneFile.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 #include "platform/services/Services.h"
 
 namespace plimble {

@@ -14,7 +14,7 @@
 #include "menus/MenuScroll.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/content/Json.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/services/DurableFile.h"

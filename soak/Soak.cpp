@@ -11,7 +11,7 @@
 #include "platform/inspect/StateDump.h"
 #include "core/GameManager.h"
 #include "menus/PressandHold.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Texture.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace plimble::soak {
 

@@ -8,7 +8,7 @@
 #include "ads/PictureName.h"
 #include "core/GameManager.h"
 #include "core/OutwardLinks.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/core/World.h"
@@ -19,6 +19,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/services/WebClient.h"
 #include "platform/ui/Canvas.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -25,7 +25,8 @@
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Ref.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Texture.h"
 
 namespace plimble {
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "platform/render/Sprite.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -15,6 +15,7 @@
 #include "platform/services/DurableFile.h"
 #include "platform/services/Services.h"
 #include "platform/services/WebClient.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -1,6 +1,7 @@
 #include "core/GameData.h"
 
 #include "platform/content/FieldCodec.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -2,7 +2,7 @@
 
 #include "core/DataHelper.h"
 #include "platform/render/Camera.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppQuit.h"
@@ -10,6 +10,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

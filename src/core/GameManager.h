@@ -20,7 +20,7 @@
 #include "core/SceneIndex.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/SceneFile.h"

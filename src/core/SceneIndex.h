@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/content/FieldCodec.h"
+#include "platform/content/FieldNames.h"
 
 namespace plimble {
 

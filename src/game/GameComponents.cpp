@@ -46,7 +46,8 @@
 #include "motion/SwipeScroller.h"
 #include "platform/content/ComponentType.h"
 #include "platform/content/Statics.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "rhymes/MaryTouch.h"
 #include "rhymes/SceneManagerAlphabet.h"
@@ -58,6 +59,7 @@
 #include "rhymes/SceneManagerTisket.h"
 #include "rhymes/SceneManagerTwinkle.h"
 #include "rhymes/SceneManagerYankee.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble::game {
 

@@ -2,13 +2,14 @@
 
 #include "core/GameManager.h"
 #include "motion/MoveObject.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

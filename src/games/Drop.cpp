@@ -4,10 +4,11 @@
 #include "games/Drag.h"
 #include "games/PuzzleGame.h"
 #include "games/SceneManagerPuzzle.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -8,9 +8,10 @@
 #include "games/Drop.h"
 #include "games/SceneManagerPuzzle.h"
 #include "platform/content/FieldCodec.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

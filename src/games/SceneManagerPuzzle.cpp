@@ -1,10 +1,11 @@
 #include "games/SceneManagerPuzzle.h"
 
 #include "core/GameManager.h"
-#include "platform/core/Instantiate.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

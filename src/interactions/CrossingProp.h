@@ -4,7 +4,7 @@
 // waits to be started again. Birds and vehicles are crossing props that differ only in how
 // they answer a tap.
 
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/PointerEvents.h"

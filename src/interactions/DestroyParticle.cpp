@@ -1,6 +1,7 @@
 #include "interactions/DestroyParticle.h"
 
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -1,7 +1,8 @@
 #include "interactions/FallingObjectStart.h"
 
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -8,7 +8,7 @@
 #include "platform/content/ComponentType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace plimble {
 

@@ -8,7 +8,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/content/FieldNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -6,9 +6,10 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/view/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

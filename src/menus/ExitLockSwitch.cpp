@@ -4,6 +4,7 @@
 #include "menus/PressAndHoldPopUp.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -2,10 +2,12 @@
 
 #include "core/GameManager.h"
 #include "menus/IPressHold.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

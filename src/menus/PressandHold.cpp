@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
 #include "menus/SceneManagerHome.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

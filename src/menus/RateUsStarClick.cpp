@@ -4,6 +4,7 @@
 #include "menus/SceneManagerHome.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/Image.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -3,7 +3,7 @@
 #include "core/DataHelper.h"
 #include "core/GameManager.h"
 #include "games/SceneManagerPuzzle.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Reachability.h"
@@ -11,6 +11,7 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/services/WebClient.h"
 #include "platform/ui/Canvas.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

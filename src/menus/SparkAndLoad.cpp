@@ -1,7 +1,8 @@
 #include "menus/SparkAndLoad.h"
 
 #include "core/GameManager.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

@@ -4,6 +4,7 @@
 #include "menus/MenuScroll.h"
 #include "menus/PressAndHoldPopUp.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

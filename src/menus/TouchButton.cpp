@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "menus/MenuScroll.h"
 #include "menus/SparkAndLoad.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -1,6 +1,7 @@
 #include "menus/TouchMenu.h"
 
 #include "menus/SparkAndLoad.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

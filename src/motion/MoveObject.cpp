@@ -3,6 +3,7 @@
 #include "motion/HalfTurn.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

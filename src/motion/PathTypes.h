@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/content/FieldCodec.h"
+#include "platform/content/FieldNames.h"
 
 namespace plimble {
 

@@ -1,4 +1,5 @@
 #include "motion/SceneLayer.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

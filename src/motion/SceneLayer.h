@@ -3,7 +3,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/content/FieldNames.h"
 
 namespace plimble {
 

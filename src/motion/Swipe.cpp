@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -4,7 +4,7 @@
 #include "motion/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundSource.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

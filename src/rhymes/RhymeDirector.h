@@ -21,7 +21,6 @@
 #include "motion/Swipe.h"
 #include "motion/SwipeScroller.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -29,6 +28,7 @@
 namespace plimble {
 
 class Animator;
+struct Template;
 class Transform;
 
 class RhymeDirector : public SwipeScroller {
@@ -88,22 +88,6 @@ void SetActive(const Ref<SceneObject>& object, bool active);
 // A scene check: `object` has a component T; the problem names the field otherwise.
 template <class T>
 std::string Needs(const Ref<SceneObject>& object, const char* field, const char* component);
-
-template <class D>
-void RhymeDirector::DescribeWalking(ComponentType::Builder<D>& type, const char* facing) {
-    type.template Field<Ref<MoveScene>>("moveScene", &D::moveScene, kRequired)
-        .template Field<Ref<Swipe>>("swipe", &D::swipe, kRequired)
-        .template Field<float>("timeMoveAfterSwipe", &D::timeMoveAfterSwipe)
-        .template Field<Ref<SceneObject>>("nextPanel", &D::nextPanel, kRequired)
-        .template Field<std::shared_ptr<const Template>>("showSwipePrefab", &D::showSwipePrefab, kRequired)
-        .template Field<SceneIndex>("nextsceneNo", &D::nextsceneNo, kRequired)
-        .template Field<Ref<SceneObject>>("swipePrefabObject", &D::swipePrefabObject, kDumpOnly)
-        .template Field<bool>(facing, &D::isFacingRight, kDumpOnly)
-        .template Field<bool>("isCharacterMoving", &D::isCharacterMoving, kDumpOnly)
-        .template Field<float>("tempTimeMoveAfterSwipe", &D::tempTimeMoveAfterSwipe, kDumpOnly)
-        .Operation("MoveLeft", &D::MoveLeft)
-        .Operation("MoveRight", &D::MoveRight);
-}
 
 template <class T>
 std::string Needs(const Ref<SceneObject>& object, const char* field, const char* component) {

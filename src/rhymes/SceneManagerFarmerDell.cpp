@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

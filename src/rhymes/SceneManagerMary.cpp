@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "rhymes/MaryTouch.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

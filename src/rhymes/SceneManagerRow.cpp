@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

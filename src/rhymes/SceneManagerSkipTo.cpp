@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

@@ -1,6 +1,7 @@
 #include "rhymes/SceneManagerYankee.h"
 
 #include "platform/core/Log.h"
+#include "rhymes/RhymeDirectorFields.h"
 
 namespace plimble {
 

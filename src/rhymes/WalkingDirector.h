@@ -34,10 +34,4 @@ protected:
     Ref<Animator> farmerAnimator;
 };
 
-template <class D>
-void WalkingDirector::DescribeCharacter(ComponentType::Builder<D>& type) {
-    type.template Field<Ref<SceneObject>>("character", &D::character, kRequired)
-        .template Field<std::shared_ptr<const Template>>("fallPrefab", &D::fallPrefab);
-}
-
 }  // namespace plimble

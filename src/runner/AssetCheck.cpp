@@ -7,7 +7,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/render/Sprite.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"

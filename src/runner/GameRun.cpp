@@ -8,7 +8,7 @@
 #include "game/Game.h"
 #include "runner/InputScriptPlayer.h"
 #include "runner/RunFiles.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/inspect/ScreenRect.h"
 #include "platform/core/World.h"
 #include "platform/content/LoadContext.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace plimble {
 

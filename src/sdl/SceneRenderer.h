@@ -20,7 +20,7 @@
 #include "sdl/TextRenderer.h"
 #include "sdl/TextureCache.h"
 #include "platform/core/Math.h"
-#include "platform/render/DrawList.h"
+#include "platform/view/DrawList.h"
 
 namespace plimble {
 

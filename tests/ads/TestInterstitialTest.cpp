@@ -19,7 +19,7 @@
 #include "sdl/SceneRenderer.h"
 #include "sdl/SoftwareTarget.h"
 #include "platform/audio/AudioOutput.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"

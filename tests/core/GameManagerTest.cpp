@@ -20,7 +20,7 @@
 #include "core/SceneIndex.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerEvents.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"

@@ -13,7 +13,7 @@
 #include "core/SceneIndex.h"
 #include "core/SceneLoader.h"
 #include "platform/render/Camera.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"

@@ -14,7 +14,7 @@
 #include "motion/MoveObject.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

@@ -12,7 +12,7 @@
 #include "games/Drop.h"
 #include "games/PuzzleGame.h"
 #include "games/SceneManagerPuzzle.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -12,7 +12,7 @@
 #include "core/GameManager.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

@@ -9,8 +9,8 @@
 
 #include "TestWorld.h"
 #include "menus/MenuScroll.h"
-#include "platform/content/ComponentType.h"
-#include "platform/core/SceneManager.h"
+#include "platform/content/FieldRegistration.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"

@@ -12,7 +12,7 @@
 #include "menus/MenuScroll.h"
 #include "menus/TouchButton.h"
 #include "menus/TouchMenu.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"

@@ -13,7 +13,7 @@
 #include "motion/MoveScene.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Transform.h"
 

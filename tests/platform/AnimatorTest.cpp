@@ -12,13 +12,14 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/core/Instantiate.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
 #include "platform/inspect/StateDump.h"
 #include "testing/MemoryAssetReader.h"
 #include "platform/services/Services.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "TestWorld.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/view/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"

@@ -1,5 +1,6 @@
 #include "TestWorld.h"
 #include "platform/content/ComponentType.h"
+#include "platform/scene/EngineComponents.h"
 
 namespace plimble::testing {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "platform/core/Instantiate.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/SceneFile.h"
 #include "platform/services/Services.h"
 

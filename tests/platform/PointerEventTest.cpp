@@ -12,7 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/input/Input.h"
-#include "platform/input/PointerEventSystem.h"
+#include "platform/view/PointerEventSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -15,6 +15,7 @@
 #include "platform/inspect/StateDump.h"
 #include "platform/services/Services.h"
 #include "testing/MemoryAssetReader.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 
 namespace plimble {

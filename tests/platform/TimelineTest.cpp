@@ -8,6 +8,7 @@
 #include "platform/content/Assets.h"
 #include "platform/inspect/StateDump.h"
 #include "platform/services/Services.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 namespace {

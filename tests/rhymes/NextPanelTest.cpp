@@ -8,7 +8,7 @@
 
 #include "TestWorld.h"
 #include "platform/audio/SoundSource.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UIRect.h"
 

@@ -19,7 +19,7 @@
 #include "motion/MoveScene.h"
 #include "motion/Swipe.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

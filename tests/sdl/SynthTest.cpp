@@ -28,7 +28,7 @@
 #include "sdl/Synthesizer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/Assets.h"
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 #include "platform/services/Services.h"
 #include "testing/PollUntil.h"
 

@@ -16,7 +16,7 @@
 #include "core/nrbf/GameDataNrbf.h"
 #include "games/SceneManagerPuzzle.h"
 #include "menus/MenuScroll.h"
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/DurableFile.h"

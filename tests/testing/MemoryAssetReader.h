@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 
 namespace plimble {
 

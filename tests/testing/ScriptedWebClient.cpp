@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/time/GameClock.h"
 
 namespace plimble {

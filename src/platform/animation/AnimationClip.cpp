@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/content/AssetFile.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/LoadContext.h"
 #include "platform/services/Services.h"
 

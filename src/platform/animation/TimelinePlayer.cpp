@@ -1,6 +1,7 @@
 #include "platform/animation/TimelinePlayer.h"
 
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -4,9 +4,10 @@
 // plays in silence, so stories run the same with the sound off.
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
-#include "platform/content/FieldCodec.h"
+#include "platform/content/FieldNames.h"
 
 namespace plimble {
 

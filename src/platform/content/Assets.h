@@ -15,7 +15,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 
 namespace plimble {
 

@@ -1,5 +1,7 @@
 #include "platform/content/ComponentType.h"
 
+#include "platform/content/FieldRegistration.h"
+
 #include <stdexcept>
 
 namespace plimble {

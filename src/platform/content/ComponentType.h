@@ -14,6 +14,9 @@
 // finds it in the files first; it sees the component built, its references resolved, before
 // any lifecycle has run. Loading, validation and the state dump all read this table. Types are listed in one
 // registry (ComponentRegistry), in alphabetical order, with no self-registration.
+//
+// A component's header needs only this file; the Builder's templates, which read and write
+// JSON, are in FieldRegistration.h, for the .cpp files that describe fields.
 
 #include <functional>
 #include <map>
@@ -24,7 +27,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/content/FieldNames.h"
 
 namespace plimble {
 
@@ -38,20 +41,9 @@ enum FieldFlags : unsigned {
 // An object argument is filled in when the file's references resolve, hence the shared Ref.
 using OperationArg = std::variant<std::monostate, bool, int, float, std::string, std::shared_ptr<Ref<SceneObject>>>;
 
-struct FieldInfo {
-    std::string name;
-    unsigned flags = kOptional;
-    std::function<void(Component&, const Json&, LoadContext&)> read;  // null for kDumpOnly
-    std::function<Json(const Component&)> write;
-};
-
-struct OperationInfo {
-    std::string name;
-    // Turns a file's argument into the operation's argument type (null: no argument).
-    std::function<OperationArg(const Json&, LoadContext&)> parse;
-    std::function<void(Component&, const OperationArg&)> invoke;
-    bool takesArgument = false;
-};
+// A field's and an operation's reading and writing, in FieldRegistration.h: they speak JSON.
+struct FieldInfo;
+struct OperationInfo;
 
 class ComponentType {
 public:
@@ -98,17 +90,9 @@ public:
     // The registry of the running game (engine types and game types).
     static ComponentRegistry& Global();
 
+    // Registers C under `name` with the fields C::Describe gives (FieldRegistration.h).
     template <class C>
-    void Add(std::string name) {
-        auto t = std::make_unique<ComponentType>();
-        t->name = std::move(name);
-        t->type = typeid(C);
-        if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
-            t->make = [] { return std::make_unique<C>(); };
-        ComponentType::Builder<C> b(*t);
-        C::Describe(b);
-        Insert(std::move(t));
-    }
+    void Add(std::string name);
 
     [[nodiscard]] const ComponentType* Find(const std::string& name) const;
     [[nodiscard]] const ComponentType* Of(const std::type_info& type) const;
@@ -119,99 +103,5 @@ private:
     std::map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::map<std::type_index, ComponentType*> byType_;
 };
-
-// Engine types: Animator, BoxCollider2D, Button, Camera, Canvas, ... (platform's own list).
-void RegisterEngineComponents(ComponentRegistry& registry);
-
-// --- implementation ----------------------------------------------------------------------
-
-namespace detail {
-template <class A>
-struct ArgCodec {
-    static OperationArg Parse(const Json& j, LoadContext& ctx) {
-        if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int> || std::is_same_v<A, float> ||
-                      std::is_same_v<A, std::string>) {
-            A v{};
-            FieldCodec<A>::Read(j, v, ctx);
-            return v;
-        } else if constexpr (std::is_enum_v<A>) {
-            A v{};
-            FieldCodec<A>::Read(j, v, ctx);
-            return static_cast<int>(v);
-        } else {
-            static_assert(std::is_same_v<A, SceneObject*>,
-                          "A bindable operation takes nothing, bool, int, float, std::string, an "
-                          "enumeration or SceneObject*");
-            auto ref = std::make_shared<Ref<SceneObject>>();
-            FieldCodec<Ref<SceneObject>>::Read(j, *ref, ctx);
-            return ref;  // filled when the file's references resolve
-        }
-    }
-    static A Get(const OperationArg& arg) {
-        if constexpr (std::is_enum_v<A>) {
-            return static_cast<A>(std::get<int>(arg));
-        } else if constexpr (std::is_same_v<A, SceneObject*>) {
-            return std::get<std::shared_ptr<Ref<SceneObject>>>(arg)->Get();
-        } else {
-            return std::get<A>(arg);
-        }
-    }
-};
-}  // namespace detail
-
-template <class C>
-template <class V>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Field(std::string fieldName, V C::*member, unsigned flags) {
-    FieldInfo f;
-    f.name = std::move(fieldName);
-    f.flags = flags;
-    if (!(flags & kDumpOnly))
-        f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
-            FieldCodec<V>::Read(j, static_cast<C&>(c).*member, ctx);
-        };
-    f.write = [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const C&>(c).*member); };
-    type_.fields.push_back(std::move(f));
-    return *this;
-}
-
-template <class C>
-template <class Getter>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Property(std::string fieldName, Getter getter) {
-    FieldInfo f;
-    f.name = std::move(fieldName);
-    f.flags = kDumpOnly;
-    f.write = [getter](const Component& c) { return Json(getter(static_cast<const C&>(c))); };
-    type_.fields.push_back(std::move(f));
-    return *this;
-}
-
-template <class C>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string operationName, void (C::*fn)()) {
-    OperationInfo op;
-    op.name = std::move(operationName);
-    op.invoke = [fn](Component& c, const OperationArg&) { (static_cast<C&>(c).*fn)(); };
-    type_.operations.push_back(std::move(op));
-    return *this;
-}
-
-template <class C>
-template <class A>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Operation(std::string operationName, void (C::*fn)(A)) {
-    using Arg = std::decay_t<A>;
-    OperationInfo op;
-    op.name = std::move(operationName);
-    op.takesArgument = true;
-    op.parse = [](const Json& j, LoadContext& ctx) { return detail::ArgCodec<Arg>::Parse(j, ctx); };
-    op.invoke = [fn](Component& c, const OperationArg& arg) { (static_cast<C&>(c).*fn)(detail::ArgCodec<Arg>::Get(arg)); };
-    type_.operations.push_back(std::move(op));
-    return *this;
-}
-
-template <class C>
-template <class Fn>
-ComponentType::Builder<C>& ComponentType::Builder<C>::Check(Fn rule) {
-    type_.check = [rule](const Component& c) { return std::string(rule(static_cast<const C&>(c))); };
-    return *this;
-}
 
 }  // namespace plimble

@@ -24,17 +24,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/content/Assets.h"
+#include "platform/content/FieldNames.h"
 #include "platform/content/Json.h"
 #include "platform/content/LoadContext.h"
 
 namespace plimble {
-
-// Names of an enumeration's values: specialise with
-//   template <> struct EnumNames<PathTypes> {
-//       static constexpr std::array<std::pair<const char*, PathTypes>, 2> values{{{"linear", PathTypes::linear}, ...}};
-//   };
-template <class E>
-struct EnumNames;
 
 template <class T, class = void>
 struct HasEnumNames : std::false_type {};
@@ -48,9 +42,6 @@ struct IsAsset<T, std::void_t<decltype(T::kKind)>> : std::true_type {};
 
 template <class T, class = void>
 struct IsRecord : std::false_type {};
-
-template <class T>
-class RecordBuilder;
 
 template <class T>
 struct IsRecord<T, std::void_t<decltype(T::Describe(std::declval<RecordBuilder<T>&>()))>> : std::true_type {};

@@ -17,11 +17,6 @@ void LoadContext::AddObject(const std::string& path, SceneObject& object) {
     if (!added) it->second = nullptr;
 }
 
-SceneObject* LoadContext::FindObject(const std::string& path) const {
-    auto it = objects_.find(path);
-    return it == objects_.end() ? nullptr : it->second;
-}
-
 SceneObject& LoadContext::RequireObject(const std::string& path) const {
     auto it = objects_.find(path);
     if (it == objects_.end()) Fail("no object at path \"" + path + "\"");

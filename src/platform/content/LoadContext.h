@@ -38,7 +38,6 @@ public:
     // Objects of the file by their path from the file's top level ("Bus/Mary").
     // A second object at the same path makes the path ambiguous: references to it fail.
     void AddObject(const std::string& path, SceneObject& object);
-    [[nodiscard]] SceneObject* FindObject(const std::string& path) const;
     // The object at the path, or Fail() saying why there is none.
     SceneObject& RequireObject(const std::string& path) const;
 

@@ -1,5 +1,7 @@
 #include "platform/content/OperationBinding.h"
 
+#include "platform/content/FieldRegistration.h"
+
 namespace plimble {
 
 bool OperationBinding::Invoke() const {

@@ -25,11 +25,6 @@ struct OperationBinding {
     // Calls the operation if its target (or a live instance) exists; false otherwise.
     bool Invoke() const;
 };
-
-template <>
-struct FieldCodec<OperationBinding> {
-    static void Read(const Json& j, OperationBinding& out, LoadContext& ctx);
-    static Json Write(const OperationBinding& v);
-};
+// Its field codec is in FieldRegistration.h.
 
 }  // namespace plimble

@@ -7,9 +7,8 @@
 
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/core/Text.h"
-#include "platform/services/Services.h"
 
 namespace plimble {
 
@@ -328,9 +327,9 @@ std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const S
     return roots;
 }
 
-SceneObject& BuildInstance(World& world, const Template& tmpl, SceneObject* parent) {
+SceneObject& BuildInstance(World& world, Assets& assets, const Template& tmpl, SceneObject* parent) {
     try {
-        return *BuildSceneObjects(world, *world.GetServices().assets, *tmpl.data, parent).front();
+        return *BuildSceneObjects(world, assets, *tmpl.data, parent).front();
     } catch (const SceneError& e) {
         // Templates are checked by --check-assets; should one still fail here, the game goes
         // on with an empty object in its place and the run reports the error.

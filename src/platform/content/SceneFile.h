@@ -79,7 +79,7 @@ std::vector<SceneObject*> LoadSceneObjects(World& world, Assets& assets, const S
 struct Template;
 // The template's instance under `parent`, built but not yet live. A template that fails to
 // build is reported to the World and stands as an empty object, so that play goes on.
-SceneObject& BuildInstance(World& world, const Template& tmpl, SceneObject* parent);
+SceneObject& BuildInstance(World& world, Assets& assets, const Template& tmpl, SceneObject* parent);
 
 struct Template {
     std::string name;

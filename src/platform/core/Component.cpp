@@ -41,11 +41,7 @@ void Component::StartRepeating(std::string name, float delay, float interval, st
                    "\" is inactive");
         return;
     }
-    GetWorld().Scheduler().StartTimer(*this, std::move(name), delay, interval, std::move(action));
-}
-
-void Component::CancelRepeating(std::string_view name) {
-    if (scheduledCount_) GetWorld().Scheduler().CancelTimer(*this, name);
+    GetWorld().Scheduler().StartTimer(*this, delay, interval, std::move(action));
 }
 
 void Component::CancelAllRepeating() {

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "platform/core/Ref.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace plimble {
 
@@ -58,7 +58,6 @@ public:
     // Calls `action` first after `delay` seconds, then every `interval` seconds, in the
     // routines-and-timers phase, until cancelled or the component stops.
     void StartRepeating(std::string name, float delay, float interval, std::function<void()> action);
-    void CancelRepeating(std::string_view name);
     void CancelAllRepeating();
 
 protected:

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/core/SlabPool.h"
-
 namespace plimble {
 
 class EngineObject;
@@ -26,19 +24,9 @@ inline void Release(Liveness* l) {
 }
 }  // namespace detail
 
-// The common base of scene objects and components: identity, liveness and where their
-// memory comes from (SlabPool).
+// The common base of scene objects and components: identity and liveness.
 class EngineObject {
 public:
-    static void* operator new(std::size_t size) { return SlabPool::AllocateObject(size); }
-    // Sized: a virtual destructor passes the size of the object's own type.
-    static void operator delete(void* block, std::size_t size) noexcept { SlabPool::ReleaseObject(block, size); }
-    // Over-aligned types keep the heap's aligned allocation.
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
-        ::operator delete(block, align);
-    }
-
     EngineObject() : liveness_(new detail::Liveness{this}) {}
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;

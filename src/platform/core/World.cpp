@@ -2,39 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/input/Input.h"
-#include "platform/input/PointerEventSystem.h"
-#include "platform/core/SceneManager.h"
-#include "platform/services/Services.h"
-
 namespace plimble {
 
-namespace {
-World* gCurrent = nullptr;
-}
+World* World::current_ = nullptr;
 
-World* World::Current() { return gCurrent; }
-
-World::World(uint32_t seed)
-    : random_(seed),
-      input_(std::make_unique<Input>()),
-      services_(std::make_unique<Services>()),
-      previous_(gCurrent) {
-    gCurrent = this;
-    pointer_ = std::make_unique<PointerEventSystem>(*this);
-    scenes_ = std::make_unique<SceneManager>(*this);
-}
-
-World::~World() {
-    std::vector<SceneObject*> roots;
-    for (const auto& r : Roots()) roots.push_back(r.get());
-    for (SceneObject* root : roots) DestroyNow(*root);
-    staged_.clear();
-    graveyard_.clear();
-    scenes_.reset();
-    pointer_.reset();
-    gCurrent = previous_;
-}
+World* World::Current() { return current_; }
 
 // --- objects ---------------------------------------------------------------------------
 
@@ -379,22 +351,6 @@ void World::ProcessDestroys() {
     graveyard_.clear();
     CloseGaps(roots_, rootGaps_);
     CloseGaps(staged_, stagedGaps_);
-}
-
-void World::RunFrame(double time, float deltaTime) {
-    ++frame_;
-    time_ = time;
-    deltaTime_ = deltaTime;
-    scheduler_.SetClock(time, frame_);
-    log_.SetClock(time);
-    services_->Poll();
-    pointer_->Process();
-    RunStarts();
-    RunSteps();
-    scheduler_.Tick();
-    RunLateSteps();
-    scenes_->Tick();
-    ProcessDestroys();
 }
 
 }  // namespace plimble

@@ -2,6 +2,8 @@
 // The engine instance: the object tree, the lifecycle, the frame loop, the clock, the random
 // source, the log, input and the services of the outside world. One World is current at a
 // time (tests make a fresh one in their fixture); components reach it through their object.
+// The systems above the core that it owns are known here by name only: the World's making,
+// frame and end, which run them, are in platform/scene/WorldAssembly.cpp.
 
 #include <functional>
 #include <memory>
@@ -12,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
-#include "platform/time/RoutineScheduler.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 
 namespace plimble {
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
     World* previous_ = nullptr;
+    static World* current_;  // the World most recently made and not yet destroyed
 };
 
 template <class T>

@@ -1,9 +1,9 @@
 #include "platform/inspect/StateDump.h"
 
-#include "platform/core/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/inspect/ScreenRect.h"
 #include "platform/core/World.h"
-#include "platform/content/ComponentType.h"
+#include "platform/content/FieldRegistration.h"
 #include "platform/content/Statics.h"
 
 namespace plimble {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Transform.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/core/Transform.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -9,12 +9,11 @@ public:
     [[nodiscard]] virtual bool InternetReachable() const = 0;
 };
 
-// A fixed answer: reachable unless --offline; tests flip it.
+// A fixed answer: reachable unless --offline.
 class FixedReachability final : public Reachability {
 public:
     explicit FixedReachability(bool reachable = true) : reachable_(reachable) {}
     [[nodiscard]] bool InternetReachable() const override { return reachable_; }
-    void SetReachable(bool reachable) { reachable_ = reachable; }
 
 private:
     bool reachable_;

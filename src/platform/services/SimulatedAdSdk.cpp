@@ -8,7 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/time/GameClock.h"
 #include "platform/services/Settings.h"
 

@@ -85,8 +85,6 @@ public:
     [[nodiscard]] int TimesShown() const { return timesShown_; }
     [[nodiscard]] bool IsLoadPending() const { return load_.isPending; }
     [[nodiscard]] bool IsChildDirected() const { return isChildDirected_; }
-    // Shown and not closed yet: it covers the screen.
-    [[nodiscard]] bool IsOnScreen() const { return isOnScreen_; }
 
 private:
     friend class SimulatedAdSdk;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/render/Texture.h"
 
 namespace plimble {

@@ -1,4 +1,5 @@
 #include "platform/ui/ClipRect.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

@@ -1,4 +1,5 @@
 #include "platform/ui/Image.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

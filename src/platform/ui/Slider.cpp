@@ -1,4 +1,5 @@
 #include "platform/ui/Slider.h"
+#include "platform/content/FieldRegistration.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace plimble {
 
@@ -32,8 +32,7 @@ public:
     void Stop(Component& owner, std::string_view name);
     void StopAll(Component& owner);
 
-    void StartTimer(Component& owner, std::string name, float delay, float interval, std::function<void()> action);
-    void CancelTimer(Component& owner, std::string_view name);
+    void StartTimer(Component& owner, float delay, float interval, std::function<void()> action);
     void CancelTimers(Component& owner);
 
     // Resumes every routine that is due, then fires every timer that is due.
@@ -58,7 +57,6 @@ private:
     };
     struct Timer {
         Component* owner;
-        std::string name;
         double nextAt;
         double interval;
         std::function<void()> action;

@@ -1,4 +1,4 @@
-#include "platform/services/AssetReader.h"
+#include "platform/content/AssetReader.h"
 
 #include <algorithm>
 #include <filesystem>

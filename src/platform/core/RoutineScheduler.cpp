@@ -1,4 +1,4 @@
-#include "platform/time/RoutineScheduler.h"
+#include "platform/core/RoutineScheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,19 +92,10 @@ void RoutineScheduler::StopAll(Component& owner) {
     CancelTimers(owner);
 }
 
-void RoutineScheduler::StartTimer(Component& owner, std::string name, float delay, float interval,
+void RoutineScheduler::StartTimer(Component& owner, float delay, float interval,
                                   std::function<void()> action) {
-    timers_.push_back({&owner, std::move(name), now_ + delay, interval, std::move(action)});
+    timers_.push_back({&owner, now_ + delay, interval, std::move(action)});
     ++owner.scheduledCount_;
-}
-
-void RoutineScheduler::CancelTimer(Component& owner, std::string_view name) {
-    for (auto& t : timers_)
-        if (t.owner == &owner && !t.dead && t.name == name) {
-            t.dead = true;
-            --owner.scheduledCount_;
-            dirty_ = true;
-        }
 }
 
 void RoutineScheduler::CancelTimers(Component& owner) {

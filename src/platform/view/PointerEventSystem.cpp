@@ -1,4 +1,4 @@
-#include "platform/input/PointerEventSystem.h"
+#include "platform/view/PointerEventSystem.h"
 
 #include <set>
 #include <vector>

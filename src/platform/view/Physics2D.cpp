@@ -1,7 +1,7 @@
-#include "platform/physics/Physics2D.h"
+#include "platform/view/Physics2D.h"
 
 #include "platform/physics/Collider2D.h"
-#include "platform/render/DrawList.h"
+#include "platform/view/DrawList.h"
 
 namespace plimble::Physics2D {
 

@@ -1,3 +1,5 @@
+#include "platform/scene/EngineComponents.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "platform/content/FieldRegistration.h"
 
 namespace plimble {
 

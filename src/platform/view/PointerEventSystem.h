@@ -16,7 +16,7 @@
 #include <map>
 
 #include "platform/input/PointerEvents.h"
-#include "platform/render/DrawList.h"
+#include "platform/view/DrawList.h"
 
 namespace plimble {
 
