@@ -23,12 +23,13 @@
 #include "core/Ads.h"
 #include "core/GameData.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Texture.h"
 
 namespace plimble {
+
+struct Template;
 
 // Field 1 of the list file as a 32-bit signed integer: optional white space around an
 // optional sign and decimal digits. Throws std::invalid_argument (not a number) or

@@ -23,9 +23,10 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 
 namespace plimble {
+
+struct Template;
 
 class GameManager : public Component {
 public:

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Sprite.h"
 
 namespace plimble {
+
+struct Template;
 
 class SceneObject;
 

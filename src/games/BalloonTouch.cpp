@@ -10,6 +10,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/PointerEvents.h"
 
 namespace plimble {
+
+struct Template;
 
 class MoveObject;
 

@@ -15,11 +15,12 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace plimble {
+
+struct Template;
 
 class SceneObject;
 

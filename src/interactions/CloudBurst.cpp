@@ -7,6 +7,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

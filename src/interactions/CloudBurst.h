@@ -9,11 +9,12 @@
 
 #include "interactions/TapResponder.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace plimble {
+
+struct Template;
 
 class Collider2D;
 class SpriteRenderer;

@@ -4,7 +4,7 @@
 // waits to be started again. Birds and vehicles are crossing props that differ only in how
 // they answer a tap.
 
-#include "platform/content/FieldRegistration.h"
+#include "platform/content/ComponentType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/PointerEvents.h"
@@ -35,12 +35,5 @@ private:
     Vector3 currentPosition;  // where the prop was placed, and waits
     float initialSpeed = 0;   // `speed` as the scene set it
 };
-
-template <class P>
-void CrossingProp::DescribeCrossing(ComponentType::Builder<P>& type) {
-    type.template Field<float>("speed", &P::speed)
-        .template Field<bool>("isMoving", &P::isMoving)
-        .Operation("StartAgain", &P::StartAgain);
-}
 
 }  // namespace plimble

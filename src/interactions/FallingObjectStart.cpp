@@ -3,6 +3,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

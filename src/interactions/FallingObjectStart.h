@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 
 namespace plimble {
+
+struct Template;
 
 class FallingObjectStart : public Component {
 public:

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
 
 namespace plimble {
+
+struct Template;
 
 class FallingObjects : public Component {
 public:

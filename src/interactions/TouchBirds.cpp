@@ -3,7 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/SceneObject.h"
-#include "platform/content/FieldRegistration.h"
+#include "interactions/CrossingPropFields.h"
 
 namespace plimble {
 

@@ -2,7 +2,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/SceneObject.h"
-#include "platform/content/FieldRegistration.h"
+#include "interactions/CrossingPropFields.h"
 
 namespace plimble {
 

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

@@ -12,6 +12,7 @@
 #include "platform/services/WebClient.h"
 #include "platform/ui/Canvas.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

@@ -15,13 +15,14 @@
 
 #include "core/OutwardLinks.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
 #include "platform/services/UrlOpener.h"
 
 namespace plimble {
+
+struct Template;
 
 class SceneManagerHome : public Component {
 public:

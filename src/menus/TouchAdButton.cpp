@@ -5,6 +5,7 @@
 #include "menus/PressAndHoldPopUp.h"
 #include "platform/core/World.h"
 #include "platform/content/FieldRegistration.h"
+#include "platform/content/SceneFile.h"
 
 namespace plimble {
 

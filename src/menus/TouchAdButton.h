@@ -11,10 +11,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/content/ComponentType.h"
-#include "platform/content/SceneFile.h"
 #include "platform/input/PointerEvents.h"
 
 namespace plimble {
+
+struct Template;
 
 class TouchAdButton : public Component, public PointerHandler, public IPressHold {
 public:

@@ -4,6 +4,7 @@
 
 #include "TestWorld.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/content/Assets.h"
 #include "platform/inspect/StateDump.h"

@@ -1,5 +1,7 @@
 #include "platform/animation/Animator.h"
 
+#include "platform/animation/AnimationClip.h"
+
 #include <algorithm>
 
 #include "platform/core/Log.h"
@@ -20,12 +22,21 @@ const char* TypeWithArticle(ParameterType type) {
     return "?";
 }
 
+// The parameters by name, as the dump shows them: ints as numbers, bools and triggers as bools.
+Json ParametersOf(const Animator& animator) {
+    Json out = Json::object();
+    if (!animator.controller) return out;
+    for (const AnimatorParameter& p : animator.controller->parameters)
+        out[p.name] = p.type == ParameterType::Int ? Json(animator.GetInteger(p.name)) : Json(animator.GetBool(p.name));
+    return out;
+}
+
 }  // namespace
 
 void Animator::Describe(ComponentType::Builder<Animator>& type) {
     type.Field("controller", &Animator::controller)
         .Property("state", [](const Animator& a) { return a.controller ? Json(a.CurrentStateName()) : Json(nullptr); })
-        .Property("parameters", [](const Animator& a) { return a.ParametersJson(); })
+        .Property("parameters", [](const Animator& a) { return ParametersOf(a); })
         .Operation("SetTrigger", &Animator::SetTrigger)
         .Operation("ResetTrigger", &Animator::ResetTrigger);
 }
@@ -110,17 +121,6 @@ const std::string& Animator::CurrentStateName() const {
 }
 
 bool Animator::IsInState(std::string_view name) const { return controller && CurrentStateName() == name; }
-
-Json Animator::ParametersJson() const {
-    Json out = Json::object();
-    if (!controller) return out;
-    for (size_t i = 0; i < controller->parameters.size(); ++i) {
-        const AnimatorParameter& p = controller->parameters[i];
-        int v = Value(static_cast<int>(i));
-        out[p.name] = p.type == ParameterType::Int ? Json(v) : Json(v != 0);
-    }
-    return out;
-}
 
 void Animator::Enter(int state) {
     state_ = state;

@@ -56,7 +56,6 @@ public:
     // Seconds the current state's clip has played (speed applied), from 0 at entry.
     [[nodiscard]] float StateTime() const { return stateTime_; }
 
-    [[nodiscard]] Json ParametersJson() const;
 
 protected:
     void OnCreate() override;

@@ -1,5 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
+#include "platform/animation/AnimationClip.h"
+
 #include <array>
 #include <utility>
 

@@ -30,9 +30,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation/AnimationClip.h"
 
 namespace plimble {
+
+class AnimationClip;
 
 class Assets;
 

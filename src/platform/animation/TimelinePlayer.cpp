@@ -1,5 +1,7 @@
 #include "platform/animation/TimelinePlayer.h"
 
+#include "platform/animation/AnimationClip.h"
+
 #include "platform/core/World.h"
 #include "platform/content/FieldRegistration.h"
 

@@ -9,11 +9,12 @@
 
 #include <memory>
 
-#include "platform/animation/AnimationClip.h"
 #include "platform/core/Component.h"
 #include "platform/content/ComponentType.h"
 
 namespace plimble {
+
+class AnimationClip;
 
 class TimelinePlayer : public Component {
 public:
