@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
+
+#include "sdl/BrowserArt.h"
+#include "sdl/ImageDecoder.h"
 
 namespace plimble {
 
@@ -51,7 +55,7 @@ PictureDecoder::~PictureDecoder() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-SurfacePtr PictureDecoder::Decode(const std::string& name) const {
+SurfacePtr PictureDecoder::DecodeBaked(const std::string& name) const {
     for (const std::string& folder : bakedFolders_) {
         const std::string path = folder + "/" + name + ".png";
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -63,7 +67,66 @@ SurfacePtr PictureDecoder::Decode(const std::string& name) const {
     return nullptr;
 }
 
-void PictureDecoder::Ask(const std::string& name, std::vector<SDL_Point> sizes) {
+SurfacePtr PictureDecoder::Decode(const std::string& name, SDL_Point art) {
+    if (!browser_art::IsUsed()) return DecodeBaked(name);
+    switch (browser_art::StateOf(name)) {
+    case browser_art::State::Ready: {
+        asked_.erase(name);
+        if (onDecode_) onDecode_(name);
+        SurfacePtr rasterised(browser_art::Take(name));
+        return ToArgb(rasterised.get());
+    }
+    case browser_art::State::Loading:
+        return nullptr;
+    case browser_art::State::Failed:
+        // Asked for and failed: missing. Otherwise it is asked for now.
+        if (asked_.erase(name) != 0 || art.x <= 0 || art.y <= 0) return nullptr;
+        asked_.insert(name);
+        browser_art::Want(name, Rasterised(art));
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool PictureDecoder::IsAwaited(const std::string& name) const {
+    return browser_art::IsUsed() && (awaited_.contains(name) || browser_art::StateOf(name) == browser_art::State::Loading);
+}
+
+SDL_Point PictureDecoder::Rasterised(SDL_Point art) const {
+    // No side past what a texture surely takes.
+    const double scale = std::min(artScale_, static_cast<double>(kMaxPictureSide) / std::max(art.x, art.y));
+    return {std::max(1, static_cast<int>(std::ceil(art.x * scale))), std::max(1, static_cast<int>(std::ceil(art.y * scale)))};
+}
+
+void PictureDecoder::CollectRasterised() {
+    for (auto it = awaited_.begin(); it != awaited_.end();) {
+        const browser_art::State state = browser_art::StateOf(*it);
+        if (state == browser_art::State::Loading) {
+            ++it;
+            continue;
+        }
+        Decoded decoded;
+        if (state == browser_art::State::Ready) {
+            if (onDecode_) onDecode_(*it);
+            SurfacePtr rasterised(browser_art::Take(*it));
+            decoded.pixels = ToArgb(rasterised.get());
+        }
+        decoded_[*it] = std::move(decoded);
+        it = awaited_.erase(it);
+    }
+}
+
+void PictureDecoder::Ask(const std::string& name, std::vector<SDL_Point> sizes, SDL_Point art) {
+    if (browser_art::IsUsed()) {
+        if (art.x <= 0 || art.y <= 0) {
+            decoded_[name] = {};
+            return;
+        }
+        awaited_.insert(name);
+        asked_.erase(name);
+        browser_art::Want(name, Rasterised(art));
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({name, std::move(sizes)});
@@ -72,7 +135,7 @@ void PictureDecoder::Ask(const std::string& name, std::vector<SDL_Point> sizes) 
 }
 
 void PictureDecoder::Start() {
-    while (!hasNoThreads_ && workers_.size() < kWorkers) {
+    while (!browser_art::IsUsed() && !hasNoThreads_ && workers_.size() < kWorkers) {
         try {
             workers_.emplace_back([this] {
                 Work();
@@ -86,6 +149,7 @@ void PictureDecoder::Start() {
 }
 
 void PictureDecoder::DecodeWaiting(std::chrono::milliseconds budget) {
+    if (browser_art::IsUsed()) CollectRasterised();
     if (!hasNoThreads_) return;
     const auto start = std::chrono::steady_clock::now();
     while (!queue_.empty()) {
@@ -97,6 +161,11 @@ void PictureDecoder::DecodeWaiting(std::chrono::milliseconds budget) {
 }
 
 PictureDecoder::Decoded PictureDecoder::Take(const std::string& name) {
+    if (browser_art::IsUsed()) {
+        CollectRasterised();
+        auto done = decoded_.find(name);
+        return done == decoded_.end() ? Decoded{} : std::move(decoded_.extract(done).mapped());
+    }
     std::unique_lock lock(mutex_);
     if (auto done = decoded_.find(name); done != decoded_.end()) return std::move(decoded_.extract(done).mapped());
     auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
@@ -104,7 +173,7 @@ PictureDecoder::Decoded PictureDecoder::Take(const std::string& name) {
         queue_.erase(queued);
         lock.unlock();
         Decoded decoded;
-        decoded.pixels = Decode(name);
+        decoded.pixels = DecodeBaked(name);
         return decoded;
     }
     decodeDone_.wait(lock, [&] { return decoded_.contains(name); });
@@ -121,7 +190,7 @@ std::vector<std::pair<std::string, PictureDecoder::Decoded>> PictureDecoder::Tak
 
 PictureDecoder::Decoded PictureDecoder::Run(const Job& job) const {
     Decoded decoded;
-    decoded.pixels = Decode(job.name);
+    decoded.pixels = DecodeBaked(job.name);
     for (const SDL_Point& size : job.sizes) {
         SurfacePtr scaled = decoded.pixels ? NewArgbSurface(size.x, size.y) : nullptr;
         if (scaled && SDL_SoftStretchLinear(decoded.pixels.get(), nullptr, scaled.get(), nullptr) == 0)

@@ -9,6 +9,10 @@
 // first). Where no thread can be had (a web build without threads) the pictures asked for are
 // decoded on the calling thread instead, by DecodeWaiting, one at least per call and more
 // within the time it is given. Decoded pictures wait in the decoder until the cache takes them.
+//
+// In the web build the art is not baked: the browser rasterises each SVG (BrowserArt) at the
+// art's size times the scale set, asynchronously. A picture is then awaited until the browser
+// is done; DecodeWaiting collects what it has finished.
 
 #include <SDL.h>
 
@@ -19,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,12 +64,17 @@ public:
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-    // The baked PNG decoded now; null when there is none. Any thread.
-    [[nodiscard]] SurfacePtr Decode(const std::string& name) const;
+    // The baked PNG decoded now; null when there is none, or while it is awaited. Any thread
+    // on the desktop, the main thread in the browser. `art` is the sprite's size in pixels.
+    [[nodiscard]] SurfacePtr Decode(const std::string& name, SDL_Point art);
     [[nodiscard]] const std::vector<std::string>& Folders() const { return bakedFolders_; }
+    // The browser is still rasterising the picture. Main thread.
+    [[nodiscard]] bool IsAwaited(const std::string& name) const;
+    // Pixels of the screen per pixel of the art, for pictures the browser rasterises from now on.
+    void SetArtScale(double scale) { artScale_ = scale; }
 
     // Asks for the picture decoded ahead and scaled to `sizes`.
-    void Ask(const std::string& name, std::vector<SDL_Point> sizes);
+    void Ask(const std::string& name, std::vector<SDL_Point> sizes, SDL_Point art);
     // Starts the workers; later calls do nothing.
     void Start();
     // Without workers: decodes pictures asked for, one at least and more within `budget`.
@@ -83,10 +93,17 @@ private:
 
     void Work();
     [[nodiscard]] Decoded Run(const Job& job) const;
+    [[nodiscard]] SurfacePtr DecodeBaked(const std::string& name) const;
+    // The browser's pictures finished since the last call, into decoded_. Main thread.
+    void CollectRasterised();
+    [[nodiscard]] SDL_Point Rasterised(SDL_Point art) const;
 
     const std::vector<std::string> bakedFolders_;
     const DecodeHook onDecode_;
     bool hasNoThreads_ = false;  // no worker could be started: DecodeWaiting does their work
+    double artScale_ = 1;
+    std::set<std::string> awaited_;   // prepared, with the browser; main thread
+    std::set<std::string> asked_;     // drawn unprepared, asked of the browser; main thread
 
     // Shared with the workers.
     std::mutex mutex_;

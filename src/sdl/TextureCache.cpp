@@ -37,6 +37,10 @@ SurfacePtr SurfaceOf(const Texture& picture) {
     return ToArgb(wrapped.get());
 }
 
+SDL_Point ArtSize(const Sprite& sprite) {
+    return {static_cast<int>(std::lround(sprite.widthPixels)), static_cast<int>(std::lround(sprite.heightPixels))};
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, DecodeHook onDecode)
@@ -64,9 +68,11 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
         if (!picture->faces[f].isMade) Make(picture->faces[f], IsWellFormed(*source) ? SurfaceOf(*source) : nullptr, isMirrored);
     } else {
         picture = &baked_[sprite.name];
+        picture->art = ArtSize(sprite);
         if (!picture->faces[f].isMade) MakeBaked(*picture, sprite.name, f);
     }
     Face& face = picture->faces[f];
+    if (!face.isMade) return {};  // the browser is still drawing it
     face.isHeld = false;
     if (face.whole.x <= 0) return PlaceholderPicture();
     face.lastUsed = frame_;
@@ -86,7 +92,7 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
     const bool isMade = isScaled ? face.sized.contains({source.x, source.y, source.w, source.h, size.x, size.y}) : face.texture != nullptr;
     if (!isMade && !face.pixels && !sprite.texture) {
         // A large picture drawn at a size not made ahead: its pixels are needed again.
-        face.pixels = decoder_.Decode(sprite.name);
+        face.pixels = decoder_.Decode(sprite.name, picture->art);
         if (face.pixels && isMirrored) Mirror(face.pixels.get());
     }
     if (isScaled && (isMade || face.pixels)) return SizedCopy(face, source, size);
@@ -99,6 +105,7 @@ SDL_Texture* TextureCache::FullTexture(Face& face) {
 }
 
 void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t face) {
+    if (decoder_.IsAwaited(name)) return;
     // A prepared picture whose face as drawn is made already only waits for its copies.
     if (!picture.faces[0].isMade && preparing_.erase(name) != 0) {
         Face& drawn = picture.faces[0];
@@ -118,7 +125,8 @@ void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t f
         Make(picture.faces[face], SurfacePtr(SDL_DuplicateSurface(other.pixels.get())), true);
         return;
     }
-    SurfacePtr pixels = decoder_.Decode(name);
+    SurfacePtr pixels = decoder_.Decode(name, picture.art);
+    if (!pixels && decoder_.IsAwaited(name)) return;
     // Once per sprite: the other face of a missing picture is missing too.
     if (!pixels && !other.isMade) WarnMissing(name);
     Make(picture.faces[face], std::move(pixels), face == 1);
@@ -170,11 +178,12 @@ void TextureCache::Prepare(const Sprite& sprite) {
         preparedFrame_ = frame_;
     }
     Picture& picture = baked_[sprite.name];
+    picture.art = ArtSize(sprite);
     picture.isOfLatestScene = true;
     Face& face = picture.faces[0];
     face.isHeld = true;
     if (face.isMade || !preparing_.insert(sprite.name).second) return;
-    decoder_.Ask(sprite.name, SizesAhead(sprite));
+    decoder_.Ask(sprite.name, SizesAhead(sprite), picture.art);
     if (frame_ > 0) decoder_.Start();
 }
 
@@ -209,7 +218,7 @@ PictureDecoder::Decoded TextureCache::TakeDecoded(const std::string& name) {
     if (arrived == arrived_.end()) return decoder_.Take(name);
     PictureDecoder::Decoded decoded = std::move(arrived->decoded);
     // A picture whose face was made and let go since is decoded again.
-    if (arrived->isFaceMade) decoded.pixels = decoder_.Decode(name);
+    if (arrived->isFaceMade) decoded.pixels = decoder_.Decode(name, baked_[name].art);
     arrived_.erase(arrived);
     return decoded;
 }
@@ -271,6 +280,10 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
 }
 
 void TextureCache::EndFrame() {
+    // Pictures the browser rasterises are drawn at the scale the screen shows the art at, by
+    // the scenes' usual camera, and never below the art's own.
+    if (int height = 0; SDL_GetRendererOutputSize(renderer_, nullptr, &height) == 0 && height > 0)
+        decoder_.SetArtScale(std::max(1.0, std::ceil(height / (2 * kCameraHalfHeight * Sprite::kDefaultPixelsPerUnit) * 4) / 4));
     if (frame_ > 0 && !preparing_.empty()) decoder_.Start();
     MakeDecoded();
     ++frame_;

@@ -119,6 +119,7 @@ private:
         std::array<Face, 2> faces;                 // as drawn, mirrored
         std::weak_ptr<const Texture> downloaded;  // run-time pictures: the source
         bool isOfLatestScene = false;              // prepared with the latest scene's pictures
+        SDL_Point art{0, 0};                        // the sprite's size in pixels
     };
 
     // Makes a face of a baked picture: from the decoder's work ahead, a copy of the other
