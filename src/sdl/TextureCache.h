@@ -2,7 +2,8 @@
 // The renderer's textures for sprites: the PNG the build baked from each art file, found by
 // sprite name in the baked folders; textures made from run-time pictures (downloads); and a
 // placeholder, with one warning, for a sprite whose baked picture is missing. SVG is never
-// read here: the build turns it into PNG.
+// read here: the build turns it into PNG, and in the browser the browser rasterises it (a
+// picture it is still drawing is left out of the frame until it is done).
 //
 // SDL's software renderer blends a picture drawn at its own size several times faster than one it
 // scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and on the
