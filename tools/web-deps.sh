@@ -2,12 +2,16 @@
 # Builds the libraries the web build links (SDL2, SDL2_image, FreeType, SDL2_ttf, SDL2_mixer)
 # from Debian's own source packages with Emscripten, once: the result is kept in
 # build/web-deps/prefix and a second run does nothing. Emscripten's ports download code at
-# build time, which this project never does. Usage: tools/web-deps.sh [JOBS]
+# build time, which this project never does. With "single", the libraries are built without
+# threads, into build/web-deps/prefix-single, for the build that browsers without shared
+# memory run. Usage: tools/web-deps.sh [JOBS] [single]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${1:-4}"
 root="$PWD/build/web-deps"
+variant="${2:-threads}"
 prefix="$root/prefix"
+[ "$variant" = single ] && prefix="$root/prefix-single"
 [ -f "$prefix/.complete" ] && exit 0
 # Emscripten's tools need Debian's acorn, which a node from elsewhere does not search for.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
@@ -41,20 +45,26 @@ fetch() {
     echo "$folder"
 }
 
-# Every object of a threaded wasm program must be built for shared memory. The optimisation
-# level is the Release type's alone: these flags reach every configure check too, and with an
-# optimisation level each check's link runs the optimiser over the whole program.
+# Every object of a threaded wasm program must be built for shared memory, and none of a
+# program without threads may be. The optimisation level is the Release type's alone: these
+# flags reach every configure check too, and with an optimisation level each check's link
+# runs the optimiser over the whole program.
 flags="-pthread"
+threads=ON
+if [ "$variant" = single ]; then
+    flags=""
+    threads=OFF
+fi
 
 build() {
     local source="$1" name="$2"
     shift 2
-    emcmake cmake -S "$source" -B "$root/build/$name" -G Ninja \
+    emcmake cmake -S "$source" -B "$root/build/$variant/$name" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >&2
-    cmake --build "$root/build/$name" -j "$jobs" >&2
-    cmake --install "$root/build/$name" >&2
+    cmake --build "$root/build/$variant/$name" -j "$jobs" >&2
+    cmake --install "$root/build/$variant/$name" >&2
 }
 
 ensure_source_lists
@@ -64,7 +74,7 @@ freetype="$(fetch freetype)"
 ttf="$(fetch libsdl2-ttf)"
 mixer="$(fetch libsdl2-mixer)"
 
-build "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+build "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=$threads -DSDL_THREADS=$threads
 # PNG and JPEG through the stb_image the package carries; PNG saving through its miniz.
 build "$image" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF

@@ -31,16 +31,51 @@ set_property(TARGET plimble_browser PROPERTY SOURCES ${BROWSER_SOURCES})
 add_executable(plimble ${BROWSER_MAIN})
 target_link_libraries(plimble PRIVATE plimble_browser)
 
-# Art baked to PNG as on the desktop; the page downloads it with the scenes, sounds and font.
-include(${PROJECT_SOURCE_DIR}/cmake/BakeArt.cmake)
-set(WEB_BAKED_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/baked/art)
-plimble_bake_art(plimble_web_art ${PROJECT_SOURCE_DIR}/assets/art ${WEB_BAKED_ART_DIR})
+# The art is not baked: the browser rasterises each SVG from art/ beside the page, at the scale
+# the screen needs (web/browser-art.js), as the game first asks for it. The download carries
+# only each SVG's root tag, which the game reads for the sprite's size (tools/art_sizes.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB WEB_ART_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/art/*.svg)
+set(WEB_ART_SIZES_DIR ${CMAKE_CURRENT_BINARY_DIR}/art-sizes)
+set(WEB_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/art)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/art.stamp
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/art_sizes.py ${PROJECT_SOURCE_DIR}/assets/art ${WEB_ART_SIZES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_ART_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_ART_SVGS} ${WEB_ART_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/art.stamp
+  DEPENDS ${WEB_ART_SVGS} ${PROJECT_SOURCE_DIR}/tools/art_sizes.py
+  COMMENT "Art for the browser: the SVGs and their sizes"
+  VERBATIM)
+add_custom_target(plimble_web_art DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/art.stamp)
 add_dependencies(plimble plimble_web_art)
+
+# Threads need shared memory, which a browser gives only to a cross-origin-isolated page and
+# not every engine gives at all. So the program is built twice: with threads here, and without
+# them in single/ (its own build tree, since every object differs), where the picture decoder,
+# the sound renderer and the durable writer do their work on the main thread. The page picks
+# one (web/pick-build.js).
+option(PLIMBLE_WEB_THREADS "Build with threads, and the build without them beside it" ON)
+set(PLIMBLE_WEB_SINGLE_PREFIX "${CMAKE_PREFIX_PATH}-single" CACHE PATH
+  "The libraries built without threads (tools/web-deps.sh JOBS single)")
+if(PLIMBLE_WEB_THREADS)
+  # The picture decoder, the sound renderer and the durable writer each keep a thread.
+  target_link_options(plimble PRIVATE -sPTHREAD_POOL_SIZE=6)
+  include(ExternalProject)
+  ExternalProject_Add(plimble_single
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR}/single
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DPLIMBLE_TESTS=OFF -DPLIMBLE_BENCH=OFF -DPLIMBLE_WEB_THREADS=OFF
+      -DCMAKE_PREFIX_PATH=${PLIMBLE_WEB_SINGLE_PREFIX} -DCMAKE_FIND_ROOT_PATH=${PLIMBLE_WEB_SINGLE_PREFIX}
+      -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+endif()
 
 target_link_options(plimble PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  # The texture cache, the sound mixer and the web client each keep a thread.
-  -sPTHREAD_POOL_SIZE=6
   -sEXPORTED_RUNTIME_METHODS=FS
   -sFETCH=1
   # Emscripten's page helpers that SDL's sound and src/browser call (named in a file: their names
@@ -50,15 +85,18 @@ target_link_options(plimble PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data-folder.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page-settings.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/browser-art.js"
+  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/art/*.svg"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${WEB_BAKED_ART_DIR}@/baked/art"
+  "SHELL:--preload-file ${WEB_ART_SIZES_DIR}@/assets/art"
   "SHELL:--preload-file ${PLIMBLE_FONT_FILE}@/fonts/ui.otf")
 # The page and its server sit beside the program.
-foreach(file index.html serve.py)
+foreach(file index.html serve.py pick-build.js)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 # The link packs the download, so a changed asset, picture or page script links again.
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
-  ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES} ${WEB_PNGS})
+  ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/browser-art.js
+  ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES})

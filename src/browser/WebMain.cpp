@@ -33,7 +33,8 @@ int main() {
     auto* loop = new plimble::WebLoop(options);
     if (!loop->Start()) {
         delete loop;
-        return 1;
+        // The page hears of it (Module.onAbort): the reason is on the console already.
+        std::abort();
     }
     // 0 frames a second: the browser's own rate, the display's.
     emscripten_set_main_loop_arg(StepFrame, loop, 0, false);

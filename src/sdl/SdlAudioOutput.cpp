@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "sdl/Synthesizer.h"
 #include "platform/audio/AudioClip.h"
@@ -124,12 +125,23 @@ void SdlAudioOutput::Prepare(const AudioClip& clip) {
     sound->usedAt = ++uses_;
     sound->render = std::make_shared<Render>();
     sound->render->clip = clip;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(sound->render);
+    if (!worker_.joinable() && !hasNoWorker_) {
+        try {
+            worker_ = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            hasNoWorker_ = true;  // a build without threads: each clip is rendered as it is prepared
+        }
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-    workToDo_.notify_one();
+    if (hasNoWorker_) {
+        sound->render->samples = RenderNow(clip);
+        sound->render->state = Render::State::Done;
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(sound->render);
+        }
+        workToDo_.notify_one();
+    }
     const Sound& kept = *sound;
     soundBytes_ += bytes;
     sounds_[clip.name] = std::move(sound);

@@ -1,13 +1,14 @@
 #pragma once
-// The sound device, through SDL_mixer. A clip is rendered by the Synthesizer and kept by
-// name: on a worker thread when it is prepared ahead, otherwise the first time it plays. A
-// Play of a clip whose render has begun waits for that render; one still waiting its turn is
-// rendered by the Play itself. Each voice (one per sound source) plays on a mixer channel of
-// its own while it sounds, and a channel that has gone quiet is lent to the next voice. Stop
-// fades the voice out over a few milliseconds, so a cut-off song does not click. The
-// rendered clips are kept up to a memory budget: past it, the clips used longest ago that
-// are not sounding are let go and rendered again if they play again. A prepared clip counts
-// against the budget from Prepare on and is never let go before its render is done.
+// The sound device, through SDL_mixer. A clip is rendered by the Synthesizer and kept by name:
+// on a worker thread when it is prepared ahead (where there are no threads, as it is
+// prepared), otherwise the first time it plays. A Play of a clip whose render has begun waits
+// for that render; one still waiting its turn is rendered by the Play itself. Each voice (one
+// per sound source) plays on a mixer channel of its own while it sounds, and a channel that
+// has gone quiet is lent to the next voice. Stop fades the voice out over a few milliseconds,
+// so a cut-off song does not click. The rendered clips are kept up to a memory budget: past
+// it, the clips used longest ago that are not sounding are let go and rendered again if they
+// play again. A prepared clip counts against the budget from Prepare on and is never let go
+// before its render is done.
 //
 // Without a device (none, or it fails to open) every call does nothing and Problem() says
 // why: sound sources keep their timing on the game clock either way. Opening logs nothing, so
@@ -94,6 +95,7 @@ private:
     std::size_t soundBytes_ = 0;                             // samples held or being rendered for sounds_
     std::vector<Channel> channels_;                          // by mixer channel
     std::uint64_t uses_ = 0;                                 // plays and preparations so far
+    bool hasNoWorker_ = false;                               // no thread could be started
 
     // Shared with the worker, under mutex_.
     mutable std::mutex mutex_;

@@ -19,11 +19,6 @@ constexpr int kPlaceholderCell = 8;   // pixels a cell
 constexpr int kDotPixels = 32;        // across; drawn scaled to each particle's size
 constexpr int kMaxSizedSide = 4096;   // pixels; larger copies are left to the renderer to scale
 
-// ARGB8888 is the software renderer's own format, so drawing needs no conversion.
-SurfacePtr NewSurface(int width, int height) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-}
-
 void PutPixel(SDL_Surface* surface, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
     reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGBA(surface->format, r, g, b, a);
@@ -35,54 +30,25 @@ bool IsWellFormed(const Texture& picture) {
            picture.rgba.size() == static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
 }
 
-// SDL converts the decoder's byte orders pixel by pixel through its general blitter, some
-// 10 ms for a 2240x1000 background; this plain loop does the usual two several times faster.
-SurfacePtr FromBytes(SDL_Surface* pixels, int bytesPerPixel) {
-    SurfacePtr converted = NewSurface(pixels->w, pixels->h);
-    if (!converted) return nullptr;
-    for (int y = 0; y < pixels->h; ++y) {
-        const auto* from = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
-        for (int x = 0; x < pixels->w; ++x, from += bytesPerPixel) {
-            const Uint32 alpha = bytesPerPixel == 4 ? from[3] : 0xFF;
-            to[x] = alpha << 24 | Uint32{from[0]} << 16 | Uint32{from[1]} << 8 | from[2];
-        }
-    }
-    return converted;
-}
-
-SurfacePtr Converted(SDL_Surface* pixels) {
-    if (!pixels) return nullptr;
-    if (pixels->format->format == SDL_PIXELFORMAT_RGB24) return FromBytes(pixels, 3);
-    if (pixels->format->format == SDL_PIXELFORMAT_RGBA32) return FromBytes(pixels, 4);
-    return SurfacePtr(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
-}
-
 SurfacePtr SurfaceOf(const Texture& picture) {
     // SDL only reads the pixels while converting them, so the const bytes stay untouched.
     SurfacePtr wrapped(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
                                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
-    return Converted(wrapped.get());
+    return ToArgb(wrapped.get());
+}
+
+SDL_Point ArtSize(const Sprite& sprite) {
+    return {static_cast<int>(std::lround(sprite.widthPixels)), static_cast<int>(std::lround(sprite.heightPixels))};
 }
 
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, DecodeHook onDecode)
-    : renderer_(renderer), bakedFolders_(std::move(bakedFolders)), onDecode_(std::move(onDecode)) {
+    : renderer_(renderer), decoder_(std::move(bakedFolders), std::move(onDecode)) {
     SDL_RendererInfo info{};
     isSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // Before this cache's worker or the web client's decodes a picture.
+    // Before this cache's decoder or the web client's decodes a picture.
     PrepareImageDecoding();
-}
-
-TextureCache::~TextureCache() {
-    if (workers_.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        closing_ = true;
-    }
-    workToDo_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
 }
 
 SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point size) {
@@ -102,9 +68,11 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
         if (!picture->faces[f].isMade) Make(picture->faces[f], IsWellFormed(*source) ? SurfaceOf(*source) : nullptr, isMirrored);
     } else {
         picture = &baked_[sprite.name];
+        picture->art = ArtSize(sprite);
         if (!picture->faces[f].isMade) MakeBaked(*picture, sprite.name, f);
     }
     Face& face = picture->faces[f];
+    if (!face.isMade) return {};  // the browser is still drawing it
     face.isHeld = false;
     if (face.whole.x <= 0) return PlaceholderPicture();
     face.lastUsed = frame_;
@@ -124,7 +92,7 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
     const bool isMade = isScaled ? face.sized.contains({source.x, source.y, source.w, source.h, size.x, size.y}) : face.texture != nullptr;
     if (!isMade && !face.pixels && !sprite.texture) {
         // A large picture drawn at a size not made ahead: its pixels are needed again.
-        face.pixels = Decode(sprite.name);
+        face.pixels = decoder_.Decode(sprite.name, picture->art);
         if (face.pixels && isMirrored) Mirror(face.pixels.get());
     }
     if (isScaled && (isMade || face.pixels)) return SizedCopy(face, source, size);
@@ -137,10 +105,11 @@ SDL_Texture* TextureCache::FullTexture(Face& face) {
 }
 
 void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t face) {
+    if (decoder_.IsAwaited(name)) return;
     // A prepared picture whose face as drawn is made already only waits for its copies.
     if (!picture.faces[0].isMade && preparing_.erase(name) != 0) {
         Face& drawn = picture.faces[0];
-        Decoded decoded = TakeDecoded(name);
+        PictureDecoder::Decoded decoded = TakeDecoded(name);
         if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
         const SDL_Point whole = decoded.pixels ? SDL_Point{decoded.pixels->w, decoded.pixels->h} : SDL_Point{0, 0};
         Make(drawn, std::move(decoded.pixels), false);
@@ -156,27 +125,16 @@ void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t f
         Make(picture.faces[face], SurfacePtr(SDL_DuplicateSurface(other.pixels.get())), true);
         return;
     }
-    SurfacePtr pixels = Decode(name);
+    SurfacePtr pixels = decoder_.Decode(name, picture.art);
+    if (!pixels && decoder_.IsAwaited(name)) return;
     // Once per sprite: the other face of a missing picture is missing too.
     if (!pixels && !other.isMade) WarnMissing(name);
     Make(picture.faces[face], std::move(pixels), face == 1);
 }
 
-SurfacePtr TextureCache::Decode(const std::string& name) const {
-    for (const std::string& folder : bakedFolders_) {
-        const std::string path = folder + "/" + name + ".png";
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (!file) continue;
-        if (onDecode_) onDecode_(name);
-        SurfacePtr decoded(IMG_Load_RW(file, 1));
-        return Converted(decoded.get());
-    }
-    return nullptr;
-}
-
 void TextureCache::WarnMissing(const std::string& name) const {
     std::string where;
-    for (const std::string& folder : bakedFolders_) where += (where.empty() ? "" : ", ") + folder;
+    for (const std::string& folder : decoder_.Folders()) where += (where.empty() ? "" : ", ") + folder;
     LogWarning("sprite \"" + name + "\" has no baked picture " + name + ".png in " +
                (where.empty() ? std::string("(no folder)") : where) +
                "; it is drawn as a placeholder: build the game again to bake art/" + name + ".svg");
@@ -220,24 +178,13 @@ void TextureCache::Prepare(const Sprite& sprite) {
         preparedFrame_ = frame_;
     }
     Picture& picture = baked_[sprite.name];
+    picture.art = ArtSize(sprite);
     picture.isOfLatestScene = true;
     Face& face = picture.faces[0];
     face.isHeld = true;
     if (face.isMade || !preparing_.insert(sprite.name).second) return;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back({sprite.name, SizesAhead(sprite)});
-    }
-    workToDo_.notify_one();
-    if (frame_ > 0) StartWorkers();
-}
-
-void TextureCache::StartWorkers() {
-    while (workers_.size() < kDecodeWorkers)
-        workers_.emplace_back([this] {
-            Work();
-            SDL_TLSCleanup();  // SDL frees its per-thread data (the error message) only on its own threads
-        });
+    decoder_.Ask(sprite.name, SizesAhead(sprite), picture.art);
+    if (frame_ > 0) decoder_.Start();
 }
 
 bool TextureCache::IsPrepared(const Sprite& sprite) const {
@@ -266,52 +213,38 @@ std::vector<SDL_Point> TextureCache::SizesAhead(const Sprite& sprite) const {
     return sizes;
 }
 
-TextureCache::Decoded TextureCache::TakeDecoded(const std::string& name) {
-    auto arrived = std::find_if(arrived_.begin(), arrived_.end(), [&](const auto& a) { return a.first == name; });
-    if (arrived != arrived_.end()) {
-        Decoded decoded = std::move(arrived->second);
-        arrived_.erase(arrived);
-        // A picture whose face was made and let go since is decoded again.
-        if (decoded.isFaceMade) decoded.pixels = Decode(name);
-        return decoded;
-    }
-    std::unique_lock lock(mutex_);
-    auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
-    if (queued != queue_.end()) {
-        queue_.erase(queued);
-        lock.unlock();
-        Decoded decoded;
-        decoded.pixels = Decode(name);
-        return decoded;
-    }
-    decodeDone_.wait(lock, [&] { return decoded_.contains(name); });
-    return std::move(decoded_.extract(name).mapped());
+PictureDecoder::Decoded TextureCache::TakeDecoded(const std::string& name) {
+    auto arrived = std::find_if(arrived_.begin(), arrived_.end(), [&](const Arrived& a) { return a.name == name; });
+    if (arrived == arrived_.end()) return decoder_.Take(name);
+    PictureDecoder::Decoded decoded = std::move(arrived->decoded);
+    // A picture whose face was made and let go since is decoded again.
+    if (arrived->isFaceMade) decoded.pixels = decoder_.Decode(name, baked_[name].art);
+    arrived_.erase(arrived);
+    return decoded;
 }
 
 void TextureCache::MakeDecoded() {
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& [name, decoded] : decoded_) arrived_.emplace_back(name, std::move(decoded));
-        decoded_.clear();
-    }
     const auto start = std::chrono::steady_clock::now();
+    decoder_.DecodeWaiting(kMakeBudget);
+    for (auto& [name, decoded] : decoder_.TakeDecoded()) arrived_.push_back({name, std::move(decoded)});
     while (!arrived_.empty()) {
-        auto& [name, decoded] = arrived_.front();
-        Picture& picture = baked_[name];
+        Arrived& arrival = arrived_.front();
+        PictureDecoder::Decoded& decoded = arrival.decoded;
+        Picture& picture = baked_[arrival.name];
         Face& face = picture.faces[0];
-        if (!decoded.isFaceMade && decoded.pixels && !decoded.sized.empty()) {
+        if (!arrival.isFaceMade && decoded.pixels && !decoded.sized.empty()) {
             // Drawn at the sizes made ahead, the picture needs no texture of its own size yet,
             // and once they are made, not its pixels either.
             face.isMade = true;
             face.whole = {decoded.pixels->w, decoded.pixels->h};
             face.pixels = std::move(decoded.pixels);
             face.lastUsed = frame_;
-            decoded.isFaceMade = true;
-            decoded.isScaledAhead = true;
-        } else if (!decoded.isFaceMade) {
-            if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(name);
+            arrival.isFaceMade = true;
+            arrival.isScaledAhead = true;
+        } else if (!arrival.isFaceMade) {
+            if (!decoded.pixels && !picture.faces[1].isMade) WarnMissing(arrival.name);
             Make(face, std::move(decoded.pixels), false);
-            decoded.isFaceMade = true;
+            arrival.isFaceMade = true;
         } else if (face.whole.x > 0 && !decoded.sized.empty()) {
             auto& [size, pixels] = decoded.sized.back();
             const SizedKey key{0, 0, face.whole.x, face.whole.y, size.x, size.y};
@@ -320,46 +253,12 @@ void TextureCache::MakeDecoded() {
         } else {
             decoded.sized.clear();  // the picture is missing, or was let go meanwhile
         }
-        if (decoded.isFaceMade && decoded.sized.empty()) {
-            if (decoded.isScaledAhead) face.pixels.reset();
-            preparing_.erase(name);
+        if (arrival.isFaceMade && decoded.sized.empty()) {
+            if (arrival.isScaledAhead) face.pixels.reset();
+            preparing_.erase(arrival.name);
             arrived_.pop_front();
         }
         if (std::chrono::steady_clock::now() - start >= kMakeBudget) return;
-    }
-}
-
-void TextureCache::Work() {
-    std::unique_lock lock(mutex_);
-    // One large picture at a time: its decode, conversion and copies take some 20 MB at once,
-    // and a scene's few large ones decoded side by side made the memory's peak at scene
-    // changes. The other worker goes on with the small ones meanwhile.
-    auto next = [this] {
-        return std::find_if(queue_.begin(), queue_.end(), [this](const Job& job) { return job.sizes.empty() || !isLargeUnderWay_; });
-    };
-    while (true) {
-        workToDo_.wait(lock, [&] { return closing_ || next() != queue_.end(); });
-        if (closing_) return;
-        const auto taken = next();
-        const Job job = std::move(*taken);
-        queue_.erase(taken);
-        const bool isLarge = !job.sizes.empty();
-        if (isLarge) isLargeUnderWay_ = true;
-        lock.unlock();
-        Decoded decoded;
-        decoded.pixels = Decode(job.name);
-        for (const SDL_Point& size : job.sizes) {
-            SurfacePtr scaled = decoded.pixels ? NewSurface(size.x, size.y) : nullptr;
-            if (scaled && SDL_SoftStretchLinear(decoded.pixels.get(), nullptr, scaled.get(), nullptr) == 0)
-                decoded.sized.emplace_back(size, std::move(scaled));
-        }
-        lock.lock();
-        decoded_[job.name] = std::move(decoded);
-        decodeDone_.notify_all();
-        if (isLarge) {
-            isLargeUnderWay_ = false;
-            workToDo_.notify_all();
-        }
     }
 }
 
@@ -369,7 +268,7 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
     auto it = face.sized.find(key);
     if (it == face.sized.end()) {
         Sized copy;
-        SurfacePtr scaled = NewSurface(size.x, size.y);
+        SurfacePtr scaled = NewArgbSurface(size.x, size.y);
         SDL_Rect from = source;
         if (scaled && SDL_SoftStretchLinear(face.pixels.get(), &from, scaled.get(), nullptr) == 0) copy.texture = ToTexture(scaled.get());
         it = face.sized.emplace(key, std::move(copy)).first;
@@ -381,7 +280,11 @@ SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Po
 }
 
 void TextureCache::EndFrame() {
-    if (frame_ > 0 && !preparing_.empty()) StartWorkers();
+    // Pictures the browser rasterises are drawn at the scale the screen shows the art at, by
+    // the scenes' usual camera, and never below the art's own.
+    if (int height = 0; SDL_GetRendererOutputSize(renderer_, nullptr, &height) == 0 && height > 0)
+        decoder_.SetArtScale(std::max(1.0, std::ceil(height / (2 * kCameraHalfHeight * Sprite::kDefaultPixelsPerUnit) * 4) / 4));
+    if (frame_ > 0 && !preparing_.empty()) decoder_.Start();
     MakeDecoded();
     ++frame_;
     std::vector<long long> uses;
@@ -426,7 +329,7 @@ SpritePicture TextureCache::PlaceholderPicture() {
     const int side = kPlaceholderCells * kPlaceholderCell;
     if (!placeholder_) {
         // Magenta and black checks: plainly not art, so a missing picture is seen at once.
-        SurfacePtr surface = NewSurface(side, side);
+        SurfacePtr surface = NewArgbSurface(side, side);
         if (!surface) return {};
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
@@ -441,7 +344,7 @@ SpritePicture TextureCache::PlaceholderPicture() {
 
 SDL_Texture* TextureCache::Dot() {
     if (!dot_) {
-        SurfacePtr surface = NewSurface(kDotPixels, kDotPixels);
+        SurfacePtr surface = NewArgbSurface(kDotPixels, kDotPixels);
         if (!surface) return nullptr;
         const float radius = kDotPixels / 2.0f;
         for (int y = 0; y < kDotPixels; ++y)
