@@ -26,6 +26,7 @@ fi
 source tools/packages.sh
 ensure_packages "${WEB_PACKAGES[@]}"
 tools/web-deps.sh "${PLIMBLE_WEB_JOBS:-4}"
+tools/web-deps.sh "${PLIMBLE_WEB_JOBS:-4}" single
 if [ ! -f build/web/build.ninja ]; then
     cmake --preset web >&2
 fi
