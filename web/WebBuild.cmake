@@ -70,3 +70,6 @@ file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
   ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES} ${WEB_PNGS})
+
+# The page's own files, its service worker and the compressed copies (web/PageFiles.cmake).
+include(${PROJECT_SOURCE_DIR}/web/PageFiles.cmake)
