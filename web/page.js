@@ -7,16 +7,18 @@
 
   // Until the first frame is drawn, a failure is shown on the page; after it the game itself
   // says what went wrong.
-  function fail(why) {
-    if (started) return;
+  // The cause stays on the page for whoever looks into it.
+  function fail(why, cause) {
+    if (started || !trouble.hidden) return;  // the first failure says most
     document.getElementById('trouble-text').textContent = why;
     trouble.hidden = false;
     document.documentElement.dataset.plimble = 'failed';
+    if (cause) document.documentElement.dataset.plimbleCause = String(cause);
   }
   window.plimbleFail = fail;
   var broken = 'Plimble could not start. Please reload the page.';
-  window.addEventListener('error', function () { fail(broken); });
-  window.addEventListener('unhandledrejection', function () { fail(broken); });
+  window.addEventListener('error', function (event) { fail(broken, event.message); });
+  window.addEventListener('unhandledrejection', function (event) { fail(broken, event.reason); });
 
   // The first frame: a frame callback of the running game that returned.
   var runtimeReady = false;
@@ -35,10 +37,10 @@
   window.Module = {
     canvas: document.getElementById('canvas'),
     onRuntimeInitialized: function () { runtimeReady = true; },
-    onAbort: function () { fail(broken); },
+    onAbort: function (what) { fail(broken, what); },
   };
   var unable = 'This browser cannot play Plimble. A recent Chrome, Firefox, Edge or Safari can.';
-  if (typeof WebAssembly !== 'object' || typeof SharedArrayBuffer !== 'function') fail(unable);
+  if (typeof WebAssembly !== 'object' || typeof SharedArrayBuffer !== 'function') fail(unable, 'no WebAssembly or SharedArrayBuffer');
 
   // A touch screen's gestures belong to the game: no long-press menu, and the back gesture
   // lands on a copy of this page's history entry, which is put back at once.
