@@ -33,6 +33,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the tools
 from web_browser import FirefoxGame, ServedGame, WebKitGame  # noqa: E402
@@ -52,8 +53,10 @@ MENU = "[engine] scene 1 MenuRhymes active"
 Device = collections.namedtuple("Device", "name browser width height ratio mobile expected_failure")
 DEVICES = [
     Device("laptop", "chromium", 1280, 720, 1, False, None),
-    Device("tablet", "chromium", 1024, 768, 2, True, None),
-    Device("phone", "chromium", 915, 412, 2.625, True, None),
+    Device("tablet", "chromium", 1024, 768, 2, True,
+           "the game draws a CSS pixel's worth of its canvas until it sizes its drawing by the pixel ratio"),
+    Device("phone", "chromium", 915, 412, 2.625, True,
+           "the game draws a CSS pixel's worth of its canvas until it sizes its drawing by the pixel ratio"),
     Device("firefox", "firefox", 1280, 720, 1, False, None),
     Device("webkit", "webkit", 1280, 720, 1, False,
            "WebKitGTK gives the page no SharedArrayBuffer, which the threaded build needs"),
@@ -133,6 +136,51 @@ def page_point(page, x, y):
         " return [r.left, r.top, r.width, r.height]; })()")
     scale = height / 720
     return left + width / 2 + (x - 640) * scale, top + y * scale
+
+
+def png_pixels(path):
+    """A screenshot's rows of (r, g, b): 8-bit RGB or RGBA, not interlaced, as browsers write them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks, at = {}, 8
+    while at < len(data):
+        size = int.from_bytes(data[at:at + 4], "big")
+        kind = data[at + 4:at + 8]
+        chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + size]
+        at += 12 + size
+    width, height = int.from_bytes(chunks[b"IHDR"][0:4], "big"), int.from_bytes(chunks[b"IHDR"][4:8], "big")
+    step = {2: 3, 6: 4}[chunks[b"IHDR"][9]]
+    raw, stride = zlib.decompress(chunks[b"IDAT"]), width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                near = min((abs(p - left), left), (abs(p - up), up), (abs(p - corner), corner), key=lambda c: c[0])
+                line[i] = (line[i] + near[1]) & 255
+        rows.append(line)
+        previous = line
+    return [[tuple(row[x * step:x * step + 3]) for x in range(width)] for row in rows], width
+
+
+def fills_canvas(page, path):
+    """Whether the picture reaches the canvas's far corner: the screenshot is not black there."""
+    rows, width = png_pixels(path)
+    left, top, w, h, css_width = page.evaluate(
+        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height, innerWidth]; })()")
+    scale = width / css_width
+    points = [(left + w * fx, top + h * fy) for fx, fy in ((0.95, 0.95), (0.95, 0.6), (0.6, 0.95))]
+    return all(max(rows[int(y * scale)][int(x * scale)]) > 40 for x, y in points)
 
 
 def wait_for(page, expression, seconds=10):
@@ -375,15 +423,17 @@ def visit(game, args, check, device):
     if state != "started":
         return
     # The page's size in device pixels, which a browser may round either way.
+    check(fills_canvas(page, os.path.join(args.screenshots, f"{args.row}-home.png")),
+          "the home screen fills the canvas to its far corner")
     canvas, wanted = page.evaluate("""(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
         return [[c.width, c.height], [r.width * devicePixelRatio, r.height * devicePixelRatio]]; })()""")
     check(all(abs(c - w) <= 1 for c, w in zip(canvas, wanted)),
           f"the canvas has a pixel for each of the screen's ({canvas} for {wanted[0]:.1f}x{wanted[1]:.1f})")
     page.tap(*page_point(page, *RHYMES_BUTTON))
-    time.sleep(2)
-    shot(page, args, "tapped")
-    if device.browser != "webkit":
+    if device.browser != "webkit":  # WebDriver gives no console lines
         check(page.wait_for_line(MENU, 10, start) is not None, "a tap on the rhymes button opens the rhymes menu")
+    time.sleep(1)
+    shot(page, args, "tapped")
     if device.name == "phone":
         ServedGame.resize(page, device.height, device.width, device.ratio, True)
         time.sleep(0.5)
