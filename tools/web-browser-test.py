@@ -398,6 +398,7 @@ def installed(game, args, check):
     kept = page.evaluate("""navigator.serviceWorker.ready.then(() => caches.keys()).then((names) =>
         names.length === 1 ? caches.open(names[0]).then((c) => c.keys()).then((keys) => keys.length) : -names.length)""", 30)
     check(kept == len(files), f"one cache holds every file of the build ({kept} of {len(files)})")
+    updates(game, args, check, files)
     before = read_record(page)
     game.server.stop()
     page.call("Network.enable")
@@ -408,6 +409,59 @@ def installed(game, args, check):
     check(next_record(page, before) is not None, "and finds its record, and saves the next")
     time.sleep(1)
     shot(page, args, "offline")
+
+
+def serve_version(game, folder, cache, files):
+    """The server again on the same address, now serving the build with its service worker
+    changed to keep `files` in the cache named `cache`."""
+    build = os.path.abspath(game.server.build)
+    for name in os.listdir(build):
+        if name != "sw.js":
+            os.symlink(os.path.join(build, name), os.path.join(folder, name))
+    with open(os.path.join(build, "sw.js")) as f:
+        head, rest = f.read().split("const CACHE = ", 1)
+    rest = rest.split("\n", 2)[2]
+    with open(os.path.join(folder, "sw.js"), "w") as f:
+        f.write(f"{head}const CACHE = '{cache}';\nconst FILES = {json.dumps(files)};\n{rest}")
+    game.server.stop()
+    game.server.start(folder)
+
+
+CACHES = "caches.keys().then((names) => names.sort())"
+
+
+def updates(game, args, check, files):
+    """A new version reaches the installed game at its next start; one whose download fails
+    half-way leaves the old version in use, whole."""
+    page = game.page
+    old_caches = page.evaluate(CACHES)
+    for cache, listed, whole in [("plimble-half-downloaded", files + ["missing.bin"], False),
+                                 ("plimble-next-version", files, True)]:
+        folder = tempfile.mkdtemp(prefix="plimble-web-version-")
+        try:
+            serve_version(game, folder, cache, listed)
+            start = len(page.console)
+            page.navigate(game.url())
+            came = page.wait_for_line(HOME, 60, start) is not None
+            # The browser looks for an update some seconds after the page opens; asked here at once.
+            # A new version is taken over once the game runs.
+            page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => 1, () => 1)", 30)
+            wanted = [cache] if whole else old_caches
+            settled = wait_for(page, f"""navigator.serviceWorker.getRegistration().then((r) => !r.installing &&
+                !r.waiting && {CACHES}.then((names) => JSON.stringify(names) === '{json.dumps(wanted)}'))""", 20)
+            kept = page.evaluate(CACHES)
+            if whole:
+                start = len(page.console)
+                page.navigate(game.url())
+                came = came and page.wait_for_line(HOME, 60, start) is not None
+                running = page.evaluate("caches.open('plimble-next-version').then((c) => c.match('plimble.wasm')).then((r) => !!r)")
+                check(came and settled and running,
+                      f"a new version is used from the next start on, its cache alone kept ({kept})")
+            else:
+                check(came and settled,
+                      f"a version whose download fails leaves the old one in use ({kept})")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def visit(game, args, check, device):

@@ -133,9 +133,10 @@ class Server:
         self.process = None
         self.start()
 
-    def start(self):
+    def start(self, folder=None):
+        """Serves the build, or `folder` in its place on the same address."""
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(self.build, "serve.py"), "--port", str(self.port), self.build],
+            [sys.executable, os.path.join(self.build, "serve.py"), "--port", str(self.port), folder or self.build],
             stdout=subprocess.DEVNULL)
         end = time.monotonic() + 10
         while time.monotonic() < end:
@@ -144,6 +145,7 @@ class Server:
                 return
             except OSError:
                 time.sleep(0.05)
+        raise RuntimeError(f"serve.py did not answer on port {self.port} within 10 s")
 
     def stop(self):
         stop(self.process)

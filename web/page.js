@@ -59,13 +59,15 @@
     if (started && registration && registration.waiting) registration.waiting.postMessage('take-over');
   }
   if ('serviceWorker' in navigator && window.isSecureContext) {
+    // The update may be found before the registration answers, or after.
+    var watch = function (worker) {
+      if (worker) worker.addEventListener('statechange', function () { if (worker.state === 'installed') takeOverUpdate(); });
+    };
     navigator.serviceWorker.register('sw.js').then(function (r) {
       registration = r;
+      watch(r.installing);
+      r.addEventListener('updatefound', function () { watch(r.installing); });
       takeOverUpdate();
-      r.addEventListener('updatefound', function () {
-        var worker = r.installing;
-        worker.addEventListener('statechange', function () { if (worker.state === 'installed') takeOverUpdate(); });
-      });
     }).catch(function (error) {
       console.warn('[web] warning: the game is not kept for offline starts: ' + error);
     });
