@@ -30,8 +30,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
 # libFuzzer and its sanitizers).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime clang libclang-rt-14-dev)
 # What the web build needs (./play --web): Emscripten, the tools that unpack Debian's source
-# packages of SDL and its companions, and what the desktop build bakes the art with.
-WEB_PACKAGES=(emscripten node-acorn dpkg-dev cmake ninja-build nlohmann-json3-dev librsvg2-bin fonts-comic-neue python3)
+# packages of SDL and its companions, what the desktop build bakes the art with, and brotli for
+# the precompressed copies the page is served from.
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev cmake ninja-build nlohmann-json3-dev librsvg2-bin fonts-comic-neue python3 brotli)
 # What the web build's browser test needs on top: headless Chromium, driven over its
 # DevTools protocol.
 WEB_TEST_PACKAGES=(chromium python3-websocket)

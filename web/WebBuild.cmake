@@ -100,3 +100,6 @@ set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
   ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/browser-art.js
   ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES})
+
+# The page's own files, its service worker and the compressed copies (web/PageFiles.cmake).
+include(${PROJECT_SOURCE_DIR}/web/PageFiles.cmake)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/WebPaths.h"
+#include "core/SceneIndex.h"
 
 namespace plimble {
 
@@ -36,6 +37,20 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
+// A malformed address starts the home screen, with one line that says why.
+Options Ignored(const std::string& why) {
+    std::fprintf(stderr, "plimble: the page's address is ignored: %s\n", why.c_str());
+    return Options{};
+}
+
+// A scene the page can open: one of the catalogue's, not the stand-in for none.
+bool IsSceneName(const std::string& name) {
+    for (const auto& [sceneName, index] : EnumNames<SceneIndex>::values) {
+        if (index != SceneIndex::Z_NoScene && name == sceneName) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Options OptionsFromQuery(const std::string& query) {
@@ -50,14 +65,18 @@ Options OptionsFromQuery(const std::string& query) {
         const size_t equals = pair.find('=');
         const std::string key = Unescape(pair.substr(0, equals));
         const bool hasValue = equals != std::string_view::npos;
+        const std::string value = hasValue ? Unescape(pair.substr(equals + 1)) : std::string();
         if (key == kFlagOption && !hasValue) {
             args.push_back("--" + key);
         } else if (key == "settings" && hasValue) {
+            if (value.empty()) return Ignored("settings= names no address");
             args.push_back("--settings");
             args.push_back(kWebPageSettingsFile);
+        } else if (key == "scene" && hasValue && !IsSceneName(value)) {
+            return Ignored("there is no scene \"" + value + "\"");
         } else if (hasValue && std::find(kValueOptions.begin(), kValueOptions.end(), key) != kValueOptions.end()) {
             args.push_back("--" + key);
-            args.push_back(Unescape(pair.substr(equals + 1)));
+            args.push_back(value);
         } else {
             std::fprintf(stderr,
                          "plimble: the page's address option \"%s\" is ignored (the page takes scene=NAME, seed=N, "
@@ -68,8 +87,7 @@ Options OptionsFromQuery(const std::string& query) {
     try {
         return ParseCommandLine(args);
     } catch (const CommandLineError& e) {
-        std::fprintf(stderr, "plimble: the page's address is ignored: %s\n", e.message.c_str());
-        return Options{};
+        return Ignored(e.message);
     }
 }
 

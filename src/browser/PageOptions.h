@@ -2,8 +2,9 @@
 // The page's address stands for the command line: "?scene=RhymesTwinkle&seed=3" gives
 // --scene RhymesTwinkle --seed 3. Only the options that make sense in a page are taken
 // (scene, seed, offline, and settings=ADDRESS, whose file the page has fetched into
-// kWebPageSettingsFile); the others are reported and ignored, and so is a malformed value,
-// so that a mistyped address still starts the game.
+// kWebPageSettingsFile); the others are reported and ignored. A malformed value (a scene the
+// catalogue lacks, an empty settings address, a seed out of range) drops the whole address
+// with one warning line, so that a mistyped address still starts the game at its home screen.
 
 #include <string>
 

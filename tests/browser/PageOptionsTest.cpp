@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "browser/PageOptions.h"
@@ -30,11 +31,6 @@ TEST(PageOptions, TheAddressGivesTheOptionsAPageTakes) {
         {"?settings=/etc/passwd", "", 0, false, kWebPageSettingsFile},
         // Options a page has no use for are ignored, and so is a value of a flag.
         {"?data-dir=/tmp/x&log=/tmp/y&headless&offline=1&scene=MainScene", "MainScene", 0, false, ""},
-        // A malformed value or a repeated option drops the whole address rather than half of it.
-        {"?scene=MainScene&seed=many", "", 0, false, ""},
-        {"?seed=1&seed=2", "", 0, false, ""},
-        // A broken escape stays as it is.
-        {"?scene=A%4", "A%4", 0, false, ""},
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.query);
@@ -46,6 +42,35 @@ TEST(PageOptions, TheAddressGivesTheOptionsAPageTakes) {
         EXPECT_FALSE(options.headless);
         EXPECT_TRUE(options.dataDir.empty());
         EXPECT_TRUE(options.logFile.empty());
+    }
+}
+
+// A mistyped link still starts the game: the home screen, with one line saying why.
+TEST(PageOptions, AMalformedValueDropsTheWholeAddressWithOneWarning) {
+    const char* cases[] = {
+        "?scene=MainScene&seed=many&offline",
+        "?seed=&offline",
+        "?seed=4294967296&offline",
+        "?seed=1&seed=2&offline",
+        "?scene=NoSuchScene&offline",
+        "?scene=&offline",
+        "?scene=Z_NoScene&offline",
+        "?scene=mainscene&offline",
+        // A broken escape stays as it is, so it names no scene.
+        "?scene=Rhymes%4Twinkle&offline",
+        "?settings=&offline",
+    };
+    for (const char* query : cases) {
+        SCOPED_TRACE(query);
+        ::testing::internal::CaptureStderr();
+        const Options options = OptionsFromQuery(query);
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(options.scene.empty());
+        EXPECT_EQ(options.seed, 0u);
+        EXPECT_FALSE(options.offline);
+        EXPECT_TRUE(options.settingsFile.empty());
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_TRUE(warnings.starts_with("plimble: the page's address is ignored: ")) << warnings;
     }
 }
 
