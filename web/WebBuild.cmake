@@ -50,6 +50,7 @@ target_link_options(plimble PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data-folder.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page-settings.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/screen.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_BAKED_ART_DIR}@/baked/art"
   "SHELL:--preload-file ${PLIMBLE_FONT_FILE}@/fonts/ui.otf")
@@ -61,4 +62,4 @@ endforeach()
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
-  ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES} ${WEB_PNGS})
+  ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/screen.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES} ${WEB_PNGS})
