@@ -70,8 +70,14 @@ int DesktopLoop::Run() {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) isOpen = false;
             else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window->ToggleFullscreen();
-            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindow();
-            else input.Handle(event);
+            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                followWindow();
+                renderer.Invalidate();
+            } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                renderer.Invalidate();
+            } else {
+                input.Handle(event);
+            }
         }
         if (!isOpen || run_.IsPastEnd(time)) break;
         // Not before the first frame is on screen (see LateAudioOutput.h); once open, the device
@@ -91,10 +97,14 @@ int DesktopLoop::Run() {
         }
 
         if (!run_.RunFrame(time, delta)) return 1;
-        renderer.Draw(world_, &notice_);
-        for (const std::string& file : run_.TakeDueScreenshots(time))
+        // A frame like the one on screen is neither drawn nor presented: a still screen costs
+        // next to nothing. A screenshot reads the frame, so it is always drawn.
+        const std::vector<std::string> shots = run_.TakeDueScreenshots(time);
+        if (!shots.empty()) renderer.Invalidate();
+        const bool isDrawn = renderer.DrawChanged(world_, &notice_);
+        for (const std::string& file : shots)
             if (std::string failure = WriteRendererPng(window->Renderer(), file); !failure.empty()) run_.ReportWriteFailure(failure);
-        window->Present();
+        if (isDrawn) window->Present();
         isFirstFrameShown = true;
         if (run_.IsQuitRequested()) break;
 

@@ -86,6 +86,7 @@ target_link_options(plimble PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page-settings.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/browser-art.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/screen.js"
   "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/art/*.svg"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_ART_SIZES_DIR}@/assets/art"
@@ -99,7 +100,7 @@ file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/data-folder.js ${PROJECT_SOURCE_DIR}/web/first-tap-sound.js
   ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/browser-art.js
-  ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES})
+  ${PROJECT_SOURCE_DIR}/web/screen.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES})
 
 # The page's own files, its service worker and the compressed copies (web/PageFiles.cmake).
 include(${PROJECT_SOURCE_DIR}/web/PageFiles.cmake)

@@ -3,7 +3,10 @@
 // (requestAnimationFrame, so at the display's rate), and each call runs one game frame and
 // draws it into the page's canvas. The canvas follows the page's size (SDL resizes it with
 // the page); game time is the real time since the first frame, each step clamped as on the
-// desktop, so a tab in the background does not throw the game forward on its return.
+// desktop. A hidden page gets no frames: the game is paused and its time goes on from where it
+// stopped when the page is shown again (web/screen.js also stops the sound meanwhile). A frame
+// like the one on the canvas is not drawn again; while a rhyme plays the page keeps the screen
+// awake.
 
 #include <memory>
 
@@ -33,6 +36,9 @@ public:
     [[nodiscard]] bool Step();
 
 private:
+    // Tells the page whether a rhyme is on screen, once the scene changes.
+    void FollowScene();
+
     Options options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<GameSetup> setup_;
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<SdlInput> input_;
     double time_ = 0;         // game seconds
     double lastStart_ = -1;   // the browser's clock at the last frame, in seconds
+    int activeScene_ = -1;    // the build number told to the page
     bool isFirstFrameMarked_ = false;
 };
 

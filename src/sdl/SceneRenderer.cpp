@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "sdl/FrameSignature.h"
 #include "sdl/ScreenNotice.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -83,27 +85,112 @@ bool IsOffTarget(const ScreenCorners& corners, int width, int height) {
     return maxX < 0 || maxY < 0 || minX > static_cast<float>(width) || minY > static_cast<float>(height);
 }
 
+// Where a sprite lands on the target, and how it is drawn there.
+struct SpritePlacement {
+    ScreenCorners corners;
+    bool isSheared = false;  // drawn as geometry
+    bool isMirrored = false;
+    bool isTurned = false;
+    float degrees = 0;       // the turn of an unsheared copy
+    SDL_FRect target{};      // an unsheared copy's rectangle before its turn
+    SDL_Point pixels{};      // its size in whole pixels
+};
+
+// Nothing when the sprite is not drawn (off the target, outside the camera's depth, too thin).
+std::optional<SpritePlacement> PlaceSprite(const SpriteRenderer& renderer, const Camera& camera, int targetWidth, int targetHeight) {
+    const Sprite& sprite = *renderer.sprite;
+    if (renderer.color.a <= 0) return std::nullopt;
+    const Transform& t = renderer.GetTransform();
+    const Vector2 size = sprite.WorldSize();
+    const Vector2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
+
+    // The picture's bottom-left, bottom-right and top-left corners on the target.
+    const Vector3 bottomLeft = camera.WorldToScreenPoint(t.TransformPoint(min));
+    if (bottomLeft.z < camera.nearClipPlane || bottomLeft.z > camera.farClipPlane) return std::nullopt;
+    const ScreenPoint p0 = ToTarget(bottomLeft, targetHeight);
+    const ScreenPoint p1 = ToTarget(camera.WorldToScreenPoint(t.TransformPoint(Vector2{min.x + size.x, min.y})), targetHeight);
+    const ScreenPoint p2 = ToTarget(camera.WorldToScreenPoint(t.TransformPoint(Vector2{min.x, min.y + size.y})), targetHeight);
+    const Vector2 ax{p1.x - p0.x, p1.y - p0.y};  // the picture's x axis, its full width
+    const Vector2 ay{p2.x - p0.x, p2.y - p0.y};  // its y axis, full height
+    const ScreenPoint p3{p0.x + ax.x + ay.x, p0.y + ax.y + ay.y};
+    SpritePlacement placed;
+    placed.corners = {p0, p1, p2, p3};
+    if (IsOffTarget(placed.corners, targetWidth, targetHeight)) return std::nullopt;
+    const float width = ax.Length(), height = ay.Length();
+    if (width < kMinPixels || height < kMinPixels) return std::nullopt;
+
+    const float cosine = (ax.x * ay.x + ax.y * ay.y) / (width * height);
+    if (std::abs(cosine) > kRectangleCosine) {
+        placed.isSheared = true;
+        return placed;
+    }
+
+    // Unmirrored, the y axis is the x axis turned a quarter anticlockwise on screen (SDL's y
+    // points down, so their cross product is negative); a positive one is a mirror image: the
+    // mirrored picture turned by the angle of the flipped x axis.
+    placed.isMirrored = ax.x * ay.y - ax.y * ay.x > 0;
+    const Vector2 across = placed.isMirrored ? Vector2{-ax.x, -ax.y} : ax;
+    placed.degrees = std::atan2(across.y, across.x) * kRadToDeg;
+    const float cx = p0.x + (ax.x + ay.x) / 2, cy = p0.y + (ax.y + ay.y) / 2;
+    placed.isTurned = std::abs(placed.degrees) >= kNoTurnDegrees;
+    // An unturned copy lies on whole pixels: the picture is then drawn at its own size, or at
+    // one the software renderer scaled once, which keeps it crisp and fast.
+    SDL_FRect target{cx - width / 2, cy - height / 2, width, height};
+    if (!placed.isTurned) {
+        const float left = std::round(target.x), top = std::round(target.y);
+        target = {left, top, std::round(target.x + target.w) - left, std::round(target.y + target.h) - top};
+    }
+    placed.target = target;
+    placed.pixels = {static_cast<int>(std::lround(target.w)), static_cast<int>(std::lround(target.h))};
+    return placed;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, std::string fontFile)
-    : renderer_(renderer), textures_(renderer, std::move(bakedFolders)), text_(renderer, std::move(fontFile)) {}
+    : renderer_(renderer),
+      textures_(renderer, bakedFolders),
+      text_(renderer, std::move(fontFile)),
+      opaque_(std::move(bakedFolders)) {}
 
 void SceneRenderer::Draw(World& world, ScreenNotice* notice) {
-    stats_ = {};
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const uint64_t signature = Prepare(world, notice);
+    DrawPrepared(world, signature);
+}
 
+bool SceneRenderer::DrawChanged(World& world, ScreenNotice* notice) {
+    const uint64_t signature = Prepare(world, notice);
+    if (drawnSignature_ == signature) {
+        // A scene being loaded still gets its pictures made while the screen stands still.
+        if (world.Scenes().IsLoading()) textures_.EndFrame();
+        return false;
+    }
+    DrawPrepared(world, signature);
+    return true;
+}
+
+uint64_t SceneRenderer::Prepare(World& world, ScreenNotice* notice) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     list_.Build(world);
+    notice_ = notice ? notice->TextAt(world.Time()) : std::nullopt;
+    return FrameSignature::Of(list_, width_, height_, world.GetServices().ads.get(), notice_);
+}
+
+void SceneRenderer::DrawPrepared(World& world, uint64_t signature) {
+    stats_ = {};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Camera* camera = list_.MainCamera();
-    const SDL_Color background = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    if (!IsCoveredByFirstItem()) {
+        const SDL_Color background = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     DrawItems(camera);
 
     DrawBanners(world);
     DrawFullScreenAd(world);
-    if (notice)
-        if (auto text = notice->TextAt(world.Time())) DrawNotice(*text);
+    if (notice_) DrawNotice(*notice_);
+    drawnSignature_ = signature;
 
     // Batched drawing reaches the target here, so a software target can be read at once.
     SDL_RenderFlush(renderer_);
@@ -143,59 +230,41 @@ void SceneRenderer::DrawItems(const Camera* camera) {
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
+    const std::optional<SpritePlacement> placed = PlaceSprite(renderer, camera, width_, height_);
+    if (!placed) return;
     const Sprite& sprite = *renderer.sprite;
-    if (renderer.color.a <= 0) return;
-    const Transform& t = renderer.GetTransform();
-    const Vector2 size = sprite.WorldSize();
-    const Vector2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
-
-    // The picture's bottom-left, bottom-right and top-left corners on the target.
-    const Vector3 bottomLeft = camera.WorldToScreenPoint(t.TransformPoint(min));
-    if (bottomLeft.z < camera.nearClipPlane || bottomLeft.z > camera.farClipPlane) return;
-    const ScreenPoint p0 = ToTarget(bottomLeft, height_);
-    const ScreenPoint p1 = ToTarget(camera.WorldToScreenPoint(t.TransformPoint(Vector2{min.x + size.x, min.y})), height_);
-    const ScreenPoint p2 = ToTarget(camera.WorldToScreenPoint(t.TransformPoint(Vector2{min.x, min.y + size.y})), height_);
-    const Vector2 ax{p1.x - p0.x, p1.y - p0.y};  // the picture's x axis, its full width
-    const Vector2 ay{p2.x - p0.x, p2.y - p0.y};  // its y axis, full height
-    const ScreenPoint p3{p0.x + ax.x + ay.x, p0.y + ax.y + ay.y};
-    const ScreenCorners corners{p0, p1, p2, p3};
-    if (IsOffTarget(corners, width_, height_)) return;
-    const float width = ax.Length(), height = ay.Length();
-    if (width < kMinPixels || height < kMinPixels) return;
-
-    const float cosine = (ax.x * ay.x + ax.y * ay.y) / (width * height);
-    if (std::abs(cosine) > kRectangleCosine) {
-        DrawSheared(renderer, textures_.Get(sprite), corners);
+    if (placed->isSheared) {
+        DrawSheared(renderer, textures_.Get(sprite), placed->corners);
         return;
     }
-
-    // Unmirrored, the y axis is the x axis turned a quarter anticlockwise on screen (SDL's y
-    // points down, so their cross product is negative); a positive one is a mirror image: the
-    // mirrored picture turned by the angle of the flipped x axis.
-    const bool isMirrored = ax.x * ay.y - ax.y * ay.x > 0;
-    const Vector2 across = isMirrored ? Vector2{-ax.x, -ax.y} : ax;
-    const float degrees = std::atan2(across.y, across.x) * kRadToDeg;
-    const float cx = p0.x + (ax.x + ay.x) / 2, cy = p0.y + (ax.y + ay.y) / 2;
-    const bool isTurned = std::abs(degrees) >= kNoTurnDegrees;
-    // An unturned copy lies on whole pixels: the picture is then drawn at its own size, or at
-    // one the software renderer scaled once, which keeps it crisp and fast.
-    SDL_FRect target{cx - width / 2, cy - height / 2, width, height};
-    if (!isTurned) {
-        const float left = std::round(target.x), top = std::round(target.y);
-        target = {left, top, std::round(target.x + target.w) - left, std::round(target.y + target.h) - top};
-    }
-    const SDL_Point pixels{static_cast<int>(std::lround(target.w)), static_cast<int>(std::lround(target.h))};
-    SpritePicture picture = textures_.Get(sprite, isMirrored, pixels);
+    SpritePicture picture = textures_.Get(sprite, placed->isMirrored, placed->pixels);
     if (!picture.texture) return;
     ++stats_.sprites;
-    if (isMirrored) ++stats_.mirrored;
+    if (placed->isMirrored) ++stats_.mirrored;
     Tint(picture.texture, renderer.color);
-    if (!isTurned) {
-        SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &target);
+    if (!placed->isTurned) {
+        // An opaque picture hides what is under it: copied without blending, it comes out the
+        // same, several times faster in software.
+        const bool isOpaque = renderer.color.a >= 1 && opaque_.IsOpaque(sprite);
+        if (isOpaque) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &placed->target);
+        if (isOpaque) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_RenderCopyExF(renderer_, picture.texture, &picture.source, &target, degrees, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, picture.texture, &picture.source, &placed->target, placed->degrees, nullptr, SDL_FLIP_NONE);
     ++stats_.turned;
+}
+
+bool SceneRenderer::IsCoveredByFirstItem() {
+    const std::vector<DrawItem>& items = list_.Items();
+    const Camera* camera = list_.MainCamera();
+    if (items.empty() || !camera || items.front().kind != DrawKind::Sprite || items.front().isClipped) return false;
+    const auto& renderer = static_cast<const SpriteRenderer&>(*items.front().component);
+    if (renderer.color.a < 1 || !renderer.sprite || !opaque_.IsOpaque(*renderer.sprite)) return false;
+    const std::optional<SpritePlacement> placed = PlaceSprite(renderer, *camera, width_, height_);
+    if (!placed || placed->isSheared || placed->isTurned) return false;
+    const SDL_FRect& t = placed->target;
+    return t.x <= 0 && t.y <= 0 && t.x + t.w >= static_cast<float>(width_) && t.y + t.h >= static_cast<float>(height_);
 }
 
 void SceneRenderer::DrawSheared(const SpriteRenderer& renderer, const SpritePicture& picture, const ScreenCorners& corners) {

@@ -7,6 +7,9 @@
 // and the screenshots. Lent as the World's picture preparer (Pictures()), it decodes the
 // pictures of a scene being loaded before the scene is drawn.
 //
+// A frame like the last one drawn may be left undrawn (DrawChanged). An opaque picture is drawn
+// without blending, and one over the whole target spares the clear (OpaqueArt.h).
+//
 // A sprite whose transform keeps it a rectangle (moved, scaled, turned about z, mirrored by a
 // half turn) is one texture copy; only a sheared or foreshortened one is drawn as geometry,
 // which the software renderer draws many times slower.
@@ -14,9 +17,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sdl/OpaqueArt.h"
 #include "sdl/TextRenderer.h"
 #include "sdl/TextureCache.h"
 #include "platform/core/Math.h"
@@ -60,12 +66,23 @@ public:
     // Draws a whole frame on the renderer's target, whose size must be the World's screen size
     // (Input): the camera and the UI lay out by it. `notice` may be null.
     void Draw(World& world, ScreenNotice* notice = nullptr);
+    // The same, unless the frame shows just what the last one drawn showed (FrameSignature.h):
+    // whether it drew. A still screen is then neither drawn nor presented again.
+    [[nodiscard]] bool DrawChanged(World& world, ScreenNotice* notice = nullptr);
+    // The next DrawChanged draws: the target's pixels were lost, or are to be read.
+    void Invalidate() { drawnSignature_.reset(); }
 
     [[nodiscard]] const DrawStats& Stats() const { return stats_; }
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
     [[nodiscard]] PicturePreparer& Pictures() { return textures_; }
 
 private:
+    // Sizes the frame and builds its list; the frame's signature.
+    uint64_t Prepare(World& world, ScreenNotice* notice);
+    void DrawPrepared(World& world, uint64_t signature);
+    // Whether the list's first item is an opaque picture over the whole target, so that nothing
+    // needs clearing under it.
+    bool IsCoveredByFirstItem();
     // World items only with a camera.
     void DrawItems(const Camera* camera);
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
@@ -84,7 +101,10 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextRenderer text_;
+    OpaqueArt opaque_;
     DrawList list_;  // reused from frame to frame
+    std::optional<std::string> notice_;      // the frame's
+    std::optional<uint64_t> drawnSignature_;  // of the last frame drawn
     DrawStats stats_;
     int width_ = 0;   // pixels of the target
     int height_ = 0;

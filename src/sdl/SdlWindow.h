@@ -1,7 +1,8 @@
 #pragma once
 // The game's window: resizable, full screen on request or with F11. With a graphics device it is
 // drawn by an accelerated renderer that waits for the display's refresh; without one, by SDL's
-// software renderer straight into the window (see GraphicsDevice.h). The drawable may have more
+// software renderer straight into the window (see GraphicsDevice.h). In the browser it is the
+// page's canvas, drawn through WebGL where the browser has it. The drawable may have more
 // pixels than the window has points (high-density screens); the game draws and lays out in drawable
 // pixels.
 
@@ -44,6 +45,9 @@ public:
 
 private:
     SdlWindow() = default;
+    // The window alone, with `flags` besides the usual ones; false with `error` set.
+    bool OpenWindow(const WindowDef& def, Uint32 flags, std::string& error);
+    void Close();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

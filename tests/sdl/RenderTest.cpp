@@ -6,16 +6,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Runner.h"
 #include "TestWorld.h"
+#include "sdl/OpaqueArt.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/ScreenNotice.h"
 #include "sdl/SoftwareTarget.h"
+#include "testing/ScratchFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/view/PointerEventSystem.h"
@@ -187,6 +192,68 @@ TEST_F(Render, SpriteIsTintedByItsColourHoweverItIsDrawn) {
             EXPECT_TRUE(Near(At(0, 0), tint.expected));
         }
     }
+}
+
+TEST_F(Render, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    Show("Red");
+    Show("Canvas/Label");
+    ScreenNotice notice;
+    t_.Frame();
+    ASSERT_TRUE(renderer_.DrawChanged(t_.world(), &notice));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool isDrawn;
+    };
+    const Case cases[] = {
+        {"nothing changed", [&] {}, false},
+        {"a sprite moved", [&] { Object("Red").GetTransform().Translate({0.01f, 0, 0}); }, true},
+        {"a sprite turned", [&] { Object("Red").GetTransform().Rotate({0, 0, 1}, 1); }, true},
+        {"a sprite's tint", [&] { SpriteOf("Red").color.a = 0.5f; }, true},
+        {"a text's string", [&] { Object("Canvas/Label").GetComponent<Text>()->text += "!"; }, true},
+        {"a text's colour", [&] { Object("Canvas/Label").GetComponent<Text>()->color.r = 0.5f; }, true},
+        {"an object shown", [&] { Show("Blue"); }, true},
+        {"the camera moved", [&] { Camera::Main(t_.world())->GetTransform().Translate({0, 0.01f, 0}); }, true},
+        {"a notice", [&] { notice.Show("copied"); }, true},
+        {"still after the notice", [&] {}, false},
+        {"the pixels were lost", [&] { renderer_.Invalidate(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        t_.Frame();
+        EXPECT_EQ(renderer_.DrawChanged(t_.world(), &notice), c.isDrawn);
+    }
+}
+
+TEST_F(Render, AnOpaquePictureOverTheWholeTargetIsDrawnAsWithBlending) {
+    SceneObject& white = Show("White");
+    SpriteOf("White").color = {0, 0, 1, 1};
+    white.GetTransform().SetLocalScale({40, 40, 1});
+    // A red background: not a pixel of it may show through the cover.
+    Camera::Main(t_.world())->backgroundColor = {1, 0, 0, 1};
+    Draw();
+    EXPECT_TRUE(Near(Pixel(0, 0), kBlue));
+    EXPECT_TRUE(Near(Pixel(kWidth - 1, kHeight - 1), kBlue));
+    SpriteOf("White").color.a = 0.5f;  // no longer opaque: the background shows through
+    Draw();
+    EXPECT_TRUE(Near(Pixel(1, 1), Rgb{128, 0, 128}));
+}
+
+TEST(OpaqueArt, APngIsOpaqueOnlyWithoutAlphaOrATransparentColour) {
+    const std::string dir = PLIMBLE_BAKED_FIXTURE_ART_DIR;
+    EXPECT_TRUE(OpaqueArt::IsOpaquePng(dir + "/desk_red.png"));
+    EXPECT_FALSE(OpaqueArt::IsOpaquePng(dir + "/desk_tile.png"));  // RGBA
+    EXPECT_FALSE(OpaqueArt::IsOpaquePng(dir + "/no-such-picture.png"));
+    testing::ScratchFolder scratch;
+    const std::string notPng = scratch.Path("cut-short.png");
+    {
+        std::FILE* f = std::fopen(notPng.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\x89PNG\r\n", f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(OpaqueArt::IsOpaquePng(notPng));
 }
 
 TEST_F(Render, NothingIsDrawnForWhatIsSwitchedOff) {
