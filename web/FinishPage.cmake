@@ -5,8 +5,9 @@
 file(GLOB_RECURSE files RELATIVE ${PAGE_DIR} LIST_DIRECTORIES false
   ${PAGE_DIR}/*.html ${PAGE_DIR}/*.js ${PAGE_DIR}/*.wasm ${PAGE_DIR}/*.data ${PAGE_DIR}/*.webmanifest
   ${PAGE_DIR}/*.svg ${PAGE_DIR}/*.png)
-# Only the page's folder and its icons: the build's own subfolders hold baked art and objects.
-list(FILTER files EXCLUDE REGEX "/.*/|^(CMakeFiles|baked)/|^sw\\.js$")
+# The page's folder, its icons, its art and the program without threads: the build's own
+# subfolders hold objects and the art's stand-ins.
+list(FILTER files EXCLUDE REGEX "/.*/|^(CMakeFiles|baked|art-sizes|plimble_single-prefix)/|^sw\\.js$")
 list(SORT files)
 set(hashes "")
 set(PAGE_FILES "'./'")

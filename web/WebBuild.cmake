@@ -91,10 +91,12 @@ target_link_options(plimble PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_ART_SIZES_DIR}@/assets/art"
   "SHELL:--preload-file ${PLIMBLE_FONT_FILE}@/fonts/ui.otf")
-# The page and its server sit beside the program.
-foreach(file index.html serve.py pick-build.js)
-  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
-endforeach()
+# The page and its server sit beside the program; the build without threads is only a program.
+if(PLIMBLE_WEB_THREADS)
+  foreach(file index.html serve.py pick-build.js)
+    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
+endif()
 # The link packs the download, so a changed asset, picture or page script links again.
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
@@ -102,5 +104,9 @@ set_property(TARGET plimble APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/page-settings.js ${PROJECT_SOURCE_DIR}/web/browser-art.js
   ${PROJECT_SOURCE_DIR}/web/screen.js ${PROJECT_SOURCE_DIR}/web/page-helpers.json ${WEB_ASSET_FILES})
 
-# The page's own files, its service worker and the compressed copies (web/PageFiles.cmake).
-include(${PROJECT_SOURCE_DIR}/web/PageFiles.cmake)
+# The page's own files, its service worker and the compressed copies (web/PageFiles.cmake),
+# once both programs are built.
+if(PLIMBLE_WEB_THREADS)
+  include(${PROJECT_SOURCE_DIR}/web/PageFiles.cmake)
+  add_dependencies(plimble_page plimble_single)
+endif()
