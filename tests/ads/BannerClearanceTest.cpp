@@ -1,6 +1,7 @@
 // Nothing a child taps lies under the banner: in every rhyme and puzzle scene, at every screen
 // shape from 4:3 to 20:9, every control and every tappable object on the screen stays clear of
-// the scene's banner, sampled every second through the story and a while after it.
+// the scene's banner, and no tappable object passes under a way out (the gate's buttons), sampled every second
+// through the story and a while after it.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestWorld.h"
 #include "ads/AdmobIntegration.h"
+#include "menus/PressandHold.h"
 #include "core/SceneIndex.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -45,6 +49,14 @@ bool Tappable(const SceneObject& object) {
     return false;
 }
 
+std::string List(const std::map<std::string, std::pair<double, Rect>>& found) {
+    std::ostringstream list;
+    for (const auto& [path, seen] : found)
+        list << "\n  " << path << " at " << seen.first << " s: " << seen.second.x << ", " << seen.second.y << " size "
+             << seen.second.width << " x " << seen.second.height;
+    return list.str();
+}
+
 struct Shape {
     int width, height;
 };
@@ -71,19 +83,25 @@ TEST_P(BannerClearance, NoControlOrTappableObjectLiesUnderTheBanner) {
         const Rect banner = BannerRect({placement.size, placement.edge}, shape.width, shape.height);
         const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
         std::map<std::string, std::pair<double, Rect>> under;  // each object's first time there
+        std::map<std::string, std::pair<double, Rect>> underControl;
         for (double at = 0; at <= kSeconds; at += 1) {
             t.RunUntil(at);
+            std::vector<Rect> controls;
+            std::vector<std::pair<std::string, Rect>> props;
             t->ForEachObject([&](SceneObject& object) {
-                if (!object.ActiveInHierarchy() || !Tappable(object) || under.count(object.Path())) return;
+                if (!object.ActiveInHierarchy() || !Tappable(object)) return;
                 const std::optional<Rect> rect = ScreenRectOf(t.world(), object);
-                if (rect && Overlaps(*rect, screen) && Overlaps(*rect, banner)) under[object.Path()] = {at, *rect};
+                if (!rect || !Overlaps(*rect, screen)) return;
+                if (object.GetComponent<PressandHold>()) controls.push_back(*rect);
+                else if (!object.GetComponent<UIRect>()) props.emplace_back(object.Path(), *rect);
+                if (Overlaps(*rect, banner) && !under.count(object.Path())) under[object.Path()] = {at, *rect};
             });
+            for (const auto& [path, rect] : props)
+                for (const Rect& control : controls)
+                    if (Overlaps(rect, control) && !underControl.count(path)) underControl[path] = {at, rect};
         }
-        std::ostringstream list;
-        for (const auto& [path, seen] : under)
-            list << "\n  " << path << " at " << seen.first << " s: " << seen.second.x << ", " << seen.second.y << " size "
-                 << seen.second.width << " x " << seen.second.height;
-        EXPECT_TRUE(under.empty()) << "under the banner:" << list.str();
+        EXPECT_TRUE(under.empty()) << "under the banner:" << List(under);
+        EXPECT_TRUE(underControl.empty()) << "under a control:" << List(underControl);
     }
 }
 
