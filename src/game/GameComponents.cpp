@@ -10,6 +10,7 @@
 #include "games/BalloonTouch.h"
 #include "games/Drag.h"
 #include "games/Drop.h"
+#include "games/HintPath.h"
 #include "games/PuzzleGame.h"
 #include "games/SceneManagerPuzzle.h"
 #include "interactions/AutoStretchSprite.h"
@@ -126,6 +127,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<BalloonTouch>("BalloonTouch");
     registry.Add<Drag>("Drag");
     registry.Add<Drop>("Drop");
+    registry.Add<HintPath>("HintPath");
     registry.Add<PuzzleGame>("PuzzleGame");
     registry.Add<SceneManagerPuzzle>("SceneManagerPuzzle");
 

@@ -1,12 +1,19 @@
 #include "games/Drop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameManager.h"
 #include "games/Drag.h"
+#include "games/DropCatch.h"
 #include "games/PuzzleGame.h"
 #include "games/SceneManagerPuzzle.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/content/FieldRegistration.h"
 
@@ -36,8 +43,28 @@ bool Drop::IsLit() const {
     return image && image->Enabled();
 }
 
+namespace {
+Rect PixelsOf(const Camera& camera, const Bounds& world) {
+    const Vector3 a = camera.WorldToScreenPoint(world.min);
+    const Vector3 b = camera.WorldToScreenPoint(world.max);
+    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+}  // namespace
+
 void Drop::Step() {
-    if (!dragItemRef || !dragItemRef->IsActiveAndEnabled()) return;
+    if (!dragItemRef || !dragItemRef->IsActiveAndEnabled()) {
+        watching = false;
+        return;
+    }
+    if (dragItemRef->isDragged) WatchHeld();
+    else if (watching) {
+        watching = false;
+        if (!dragItemRef->isDropped && CatchesLetGo()) {
+            dragItemRef->isDropped = true;
+            DropComplete();
+            return;
+        }
+    }
     const bool lit = IsLit();
     if (dragItemRef->isDragged && !lit) {
         if (image) image->SetEnabled(true);
@@ -47,6 +74,24 @@ void Drop::Step() {
         if (highlightAnimator) highlightAnimator->SetEnabled(false);
         if (image) image->SetEnabled(false);
     }
+}
+
+void Drop::WatchHeld() {
+    Camera* camera = Camera::Main(GetWorld());
+    auto* picture = dragItemRef->Object().GetComponent<SpriteRenderer>();
+    if (!camera || !picture) return;
+    heldPicture = PixelsOf(*camera, picture->WorldBounds());
+    const Input& input = GetWorld().GetInput();
+    heldFinger = input.TouchCount() > 0 ? input.GetTouch(0).position : input.MousePosition();
+    watching = true;
+}
+
+bool Drop::CatchesLetGo() const {
+    Camera* camera = Camera::Main(GetWorld());
+    if (!camera) return false;
+    const Bounds own = image ? image->WorldBounds() : Bounds{GetTransform().Position(), GetTransform().Position()};
+    const float minSide = DropCatch::kMinSideShare * static_cast<float>(GetWorld().GetInput().ScreenHeight());
+    return DropCatch::Around(PixelsOf(*camera, own), minSide).Catches(heldPicture, heldFinger);
 }
 
 void Drop::HighlightImage(float alphaValue) {

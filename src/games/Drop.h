@@ -4,12 +4,17 @@
 // placement for the puzzle, sparks, plays the correct-drop clip (cutting off the wrong-drop
 // clip the release has just started) and puts the shadow's highlight object away.
 //
+// A sticker let go off the engine's drop (the finger's point outside the shadow's collider)
+// still lands when DropCatch takes it: the shadow watches its sticker while it is held and
+// judges the release by the last place it was seen.
+//
 // The highlight is the sprite renderer on the shadow's own object, with the animation
 // controller there unless `highlightAnimator` names another.
 
 #include "platform/animation/Animator.h"
 #include "platform/content/ComponentType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/PointerEvents.h"
 
@@ -41,8 +46,13 @@ protected:
 
 private:
     [[nodiscard]] bool IsLit() const;
+    void WatchHeld();
+    [[nodiscard]] bool CatchesLetGo() const;
 
     Ref<SpriteRenderer> image;
+    bool watching = false;  // the sticker was held at the last step
+    Rect heldPicture;       // pixels, as last seen held
+    Vector2 heldFinger;
 };
 
 }  // namespace plimble

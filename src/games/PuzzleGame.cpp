@@ -11,6 +11,8 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/core/Transform.h"
 #include "platform/content/FieldRegistration.h"
 
 namespace plimble {
@@ -111,24 +113,37 @@ Routine PuzzleGame::ShowStickers() {
         SetActive(stickers[static_cast<size_t>(i)], true);
         if (SceneManagerPuzzle::instance) SceneManagerPuzzle::instance->PlayStickerShowSound();
     }
-    if (stickerCompleteCounter == 0 && gameTimesPlayed == 1 && SceneManagerPuzzle::instance)
+    if (stickerCompleteCounter == 0 && gameTimesPlayed == 1 && SceneManagerPuzzle::instance) ShowHint();
+}
+
+void PuzzleGame::ShowHint() {
+    Drop* drop = shadows.empty() || !shadows.front() ? nullptr : FirstDrop(*shadows.front());
+    if (!drop || stickers.empty() || !stickers.front()) {
         SceneManagerPuzzle::instance->ShowHintHand();
+        return;
+    }
+    SceneManagerPuzzle::instance->ShowHintHand(stickers.front()->GetTransform().Position(), drop->GetTransform().Position());
 }
 
 Routine PuzzleGame::GameOver() {
     co_await Wait(0.1f);
     if (SceneManagerPuzzle::instance && SceneManagerPuzzle::instance->balloonPrefab)
-        Instantiate(*SceneManagerPuzzle::instance->balloonPrefab, &Object());
+        reward = &Instantiate(*SceneManagerPuzzle::instance->balloonPrefab, &Object());
     co_await Wait(0.1f);
     if (GameManager::instance && !GameManager::instance->fallingObjectPrefabs.empty() &&
         GameManager::instance->fallingObjectPrefabs.front())
-        Instantiate(*GameManager::instance->fallingObjectPrefabs.front(), &Object());
+        falling = &Instantiate(*GameManager::instance->fallingObjectPrefabs.front(), &Object());
     co_await Wait(2.8f);
     SetActive(restartPanel, true);
     GameManager::PlayCloseSound();
 }
 
 void PuzzleGame::ReStart() {
+    // The last round's balloons and falling things go with it, not over the new round.
+    for (Ref<SceneObject>* effect : {&reward, &falling}) {
+        if (*effect) GetWorld().Destroy(**effect);
+        *effect = nullptr;
+    }
     stickerCompleteCounter = 0;
     nextStickerNumber = 1;
     SetActive(restartPanel, false);

@@ -5,8 +5,9 @@
 // stars and the restart panel, from which the child plays again or goes on.
 //
 // Shadow entry i holds, on itself or below, the Drop of sticker i; its `character` is one of
-// `characters`, so a finished picture is whole and a replay hides it again. The hint hand is
-// shown once per visit: after the first group of the first play-through, unless a sticker
+// `characters`, so a finished picture is whole and a replay hides it again (and takes the last
+// round's balloons away). The hint hand, from the first sticker to its shadow, is shown once
+// per visit: after the first group of the first play-through, unless a sticker
 // was placed meanwhile.
 
 #include <vector>
@@ -49,10 +50,13 @@ private:
     Routine ShowStickers();
     Routine GameOver();
     void SetActive(const Ref<SceneObject>& object, bool active);
+    void ShowHint();
 
     std::vector<Ref<SceneObject>> stickers;  // sticker i belongs to shadow entry i
     int gameTimesPlayed = 0;
     int nextStickerNumber = 1;  // the placement count watched for next
+    Ref<SceneObject> reward;    // the balloons of the last finish
+    Ref<SceneObject> falling;   // and its falling things
 };
 
 }  // namespace plimble

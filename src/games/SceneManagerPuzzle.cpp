@@ -1,9 +1,11 @@
 #include "games/SceneManagerPuzzle.h"
 
 #include "core/GameManager.h"
+#include "games/HintPath.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/content/FieldRegistration.h"
 #include "platform/content/SceneFile.h"
@@ -61,6 +63,11 @@ void SceneManagerPuzzle::ShowHintHand() {
     // One hand at a time: a second one would be left behind when the first is removed.
     DestroyHintPrefab();
     hintPrefabObject = &Instantiate(*hintPrefab, &Object());
+}
+
+void SceneManagerPuzzle::ShowHintHand(Vector3 from, Vector3 to) {
+    ShowHintHand();
+    if (HintPath* path = hintPrefabObject ? hintPrefabObject->GetComponent<HintPath>() : nullptr) path->Point(from, to);
 }
 
 void SceneManagerPuzzle::DestroyHintPrefab() {

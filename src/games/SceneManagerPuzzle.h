@@ -16,6 +16,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/content/ComponentType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace plimble {
@@ -43,6 +44,8 @@ public:
 
     void DestroyOnHomeScreen();
     void ShowHintHand();
+    // The hand, its stroke from `from` to `to` (world points).
+    void ShowHintHand(Vector3 from, Vector3 to);
     void DestroyHintPrefab();
     void PlayCharacterHideSound() { PlayClip(characterHideSound); }
     void PlayStickerShowSound() { PlayClip(stickerShowSound); }

@@ -27,13 +27,6 @@ constexpr float kRectangleCosine = 1e-3f;
 constexpr float kNoTurnDegrees = 0.01f;  // a turn smaller than this is drawn as no turn
 constexpr float kMinPixels = 1e-3f;      // a sprite thinner than this on screen is not drawn
 
-// Ad banners as the phone SDKs size them, in density-independent pixels (dp). The window
-// stands for a phone held sideways, 360 dp high, where a smart banner is 32 dp high (it is
-// 50 dp only on screens over 400 dp high).
-constexpr float kScreenHeightDp = 360;
-constexpr float kStandardBannerWidthDp = 320;
-constexpr float kStandardBannerHeightDp = 50;
-constexpr float kSmartBannerHeightDp = 32;
 constexpr float kBannerLabelShare = 0.45f;  // of the banner's height
 // A plain grey box with its kind written on it: plainly a stand-in.
 constexpr Color kBannerFill{0.93f, 0.93f, 0.93f, 1};
@@ -350,18 +343,10 @@ void SceneRenderer::DrawText(const Text& text, const SDL_FRect& box, float scale
 void SceneRenderer::DrawBanners(World& world) {
     const AdSdk* ads = world.GetServices().ads.get();
     if (!ads) return;
-    const float dp = static_cast<float>(height_) / kScreenHeightDp;  // pixels per dp
     for (const BannerOnScreen& banner : ads->BannersOnScreen()) {
-        float w = 0, h = 0;
-        if (banner.size == BannerSize::Standard) {
-            w = kStandardBannerWidthDp * dp;
-            h = kStandardBannerHeightDp * dp;
-        } else {
-            w = static_cast<float>(width_);
-            h = kSmartBannerHeightDp * dp;
-        }
-        const float y = banner.edge == ScreenEdge::Top ? 0 : static_cast<float>(height_) - h;
-        const SDL_FRect box{(static_cast<float>(width_) - w) / 2, y, w, h};
+        const Rect place = BannerRect(banner, width_, height_);
+        const float w = place.width, h = place.height;
+        const SDL_FRect box{place.x, static_cast<float>(height_) - place.y - h, w, h};
         const std::string label = std::string("Test Ad: ") + BannerSizeName(banner.size) + " banner";
         DrawLabelledBox(box, kBannerFill, kBannerBorder, label, kBannerInk, static_cast<int>(std::lround(h * kBannerLabelShare)),
                         static_cast<int>(w));

@@ -49,6 +49,26 @@ TEST(DragDrop, AStickerDraggedOntoItsShadowIsPutAwayAndItsCharacterShown) {
     EXPECT_EQ(rig.ServiceClip(), "puzzle_correct") << "the correct-drop clip replaces the release's";
 }
 
+// The finger lifts outside the shadow's catch box, so the engine delivers no drop there: the
+// sticker, taken by its edge, still lies mostly on its shadow, and the shadow takes it.
+TEST(DragDrop, AStickerLetGoMostlyOnItsShadowIsTakenThoughTheFingerIsOff) {
+    struct Case {
+        float grab, lift;  // pixels right of the sticker's and the shadow's centres
+        bool caught;
+    };
+    for (const Case c : {Case{20, 80, true}, Case{20, 110, false}, Case{0, 49, true}}) {
+        SCOPED_TRACE(c.lift);
+        PuzzleRig rig(3);
+        rig.WaitForSticker(2);
+        rig.Finger(rig.ScreenPoint(rig.Sticker(0)) + Vector2{c.grab, 0}, rig.ScreenPoint(rig.Shadow(0)) + Vector2{c.lift, 0},
+                   40);  // small steps: the sticker starts following a step behind the finger
+        EXPECT_EQ(PuzzleGame::stickerCompleteCounter, c.caught ? 1 : 0);
+        EXPECT_EQ(rig.Sticker(0).ActiveSelf(), !c.caught);
+        EXPECT_EQ(rig.Character(0).ActiveSelf(), c.caught);
+        EXPECT_EQ(rig.ServiceClip(), c.caught ? "puzzle_correct" : "puzzle_wrong");
+    }
+}
+
 TEST(DragDrop, AStickerOnAnotherShadowGlidesHomeWithTheWrongDropClip) {
     PuzzleRig rig(3);
     rig.WaitForSticker(2);

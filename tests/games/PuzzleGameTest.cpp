@@ -1,5 +1,6 @@
 // The puzzle's flow: stickers out three at a time, the end at the last placement, the hint
-// hand of the first play-through, a replay, and two placements in one frame.
+// hand of the first play-through and its stroke, a replay that takes the last balloons away,
+// and two placements in one frame.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 #include "PuzzleRig.h"
 #include "core/GameManager.h"
+#include "games/HintPath.h"
+#include "games/BalloonGameDefault.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
@@ -93,8 +96,12 @@ TEST(PuzzleGame, TheHintHandBelongsToTheFirstPlayThroughAndAReplayHidesThePictur
     rig.DropOn(2, 2);
     rig.t.RunUntil(rig.t.Time() + 3.2);
     ASSERT_TRUE(rig.RestartPanel().ActiveSelf());
+    ASSERT_FALSE(rig.t->FindComponents<BalloonGameDefault>().empty());
 
     rig.Game().ReStart();
+    rig.t.Frame();
+    EXPECT_TRUE(rig.t->FindComponents<BalloonGameDefault>().empty()) << "the last round's balloons stop";
+    EXPECT_EQ(rig.t->Find("Puzzle/Falling"), nullptr) << "and its falling things go";
     EXPECT_FALSE(rig.RestartPanel().ActiveSelf());
     EXPECT_EQ(PuzzleGame::stickerCompleteCounter, 0);
     std::vector<double> hidden(3, -1);
@@ -113,6 +120,30 @@ TEST(PuzzleGame, TheHintHandBelongsToTheFirstPlayThroughAndAReplayHidesThePictur
     rig.t.RunFrames(2);
     EXPECT_FALSE(SceneManagerPuzzle::instance->HintHand()) << "no hint in a replay";
     EXPECT_EQ(rig.Game().GameTimesPlayed(), 2);
+}
+
+// The hand's authored stroke, start, bulge and end, carried onto one from a sticker to its shadow.
+TEST(PuzzleGame, TheHintHandsStrokeRunsFromTheStickerToItsShadow) {
+    testing::TestWorld t;
+    SceneObject& hint = t->CreateObject("Hint");
+    hint.GetTransform().SetPosition({1, 0, 0});
+    SceneObject& hand = t->CreateObject("Hand", &hint);
+    HintPath& path = hint.AddComponent<HintPath>();
+    path.hand = &hand;
+    path.strokeFrom = {0, 0, 0};
+    path.strokeTo = {4, 0, 0};
+    path.fingertip = 0.5f;
+    path.Point({-6, 2, 0}, {-6, -4, 0});  // straight down, 6 long
+    struct Case {
+        Vector3 authored, world;
+    };
+    for (const Case c : {Case{{0, 0, 0}, {-6, 1.5f, 0}}, Case{{2, 1, 0}, {-5, -1.5f, 0}}, Case{{4, 0, 0}, {-6, -4.5f, 0}}}) {
+        hand.GetTransform().SetLocalPosition(c.authored);
+        t.Frame();
+        const Vector3 at = hand.GetTransform().Position();
+        EXPECT_NEAR(at.x, c.world.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.world.y, 1e-4f);
+    }
 }
 
 TEST(PuzzleGame, AStickerPlacedBeforeTheFirstGroupIsOutKeepsTheHintAway) {

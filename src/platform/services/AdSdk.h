@@ -87,6 +87,12 @@ struct BannerOnScreen {
     ScreenEdge edge = ScreenEdge::Bottom;
 };
 
+// Where a banner lies on a screen of `width` by `height` pixels (origin at the bottom left), as
+// the phone SDKs size them in density-independent pixels: the screen stands for a phone held
+// sideways, 360 dp high, where a smart banner is the full width and 32 dp high (50 dp only on
+// screens over 400 dp high) and a standard one 320 by 50 dp, centred on its edge.
+[[nodiscard]] Rect BannerRect(const BannerOnScreen& banner, int width, int height);
+
 // The full-screen ad in front of the app.
 struct FullScreenAdOnScreen {
     std::string unitId;
