@@ -56,6 +56,7 @@ bool WebLoop::Start() {
         return false;
     }
     renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), BakedArtFolders(), UiFontFile());
+    renderer_->RasteriseArtWith(&art_);
     world_->GetServices().pictures = &renderer_->Pictures();
     input_ = std::make_unique<SdlInput>();
     run_ = std::make_unique<GameRun>(*world_, options_);

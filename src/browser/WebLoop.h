@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "browser/BrowserArt.h"
 #include "runner/CommandLine.h"
 #include "runner/GameRun.h"
 #include "runner/GameSetup.h"
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<GameSetup> setup_;
     std::unique_ptr<GameRun> run_;
     std::unique_ptr<SdlWindow> window_;
+    BrowserArt art_;  // before the renderer, whose pictures it draws
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     double time_ = 0;         // game seconds

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "sdl/BrowserArt.h"
 #include "sdl/ImageDecoder.h"
 
 namespace plimble {
@@ -68,28 +67,28 @@ SurfacePtr PictureDecoder::DecodeBaked(const std::string& name) const {
 }
 
 SurfacePtr PictureDecoder::Decode(const std::string& name, SDL_Point art) {
-    if (!browser_art::IsUsed()) return DecodeBaked(name);
-    switch (browser_art::StateOf(name)) {
-    case browser_art::State::Ready: {
+    if (!rasteriser_) return DecodeBaked(name);
+    switch (rasteriser_->StateOf(name)) {
+    case ArtRasteriser::State::Ready: {
         asked_.erase(name);
         if (onDecode_) onDecode_(name);
-        SurfacePtr rasterised(browser_art::Take(name));
+        SurfacePtr rasterised(rasteriser_->Take(name));
         return ToArgb(rasterised.get());
     }
-    case browser_art::State::Loading:
+    case ArtRasteriser::State::Loading:
         return nullptr;
-    case browser_art::State::Failed:
+    case ArtRasteriser::State::Failed:
         // Asked for and failed: missing. Otherwise it is asked for now.
         if (asked_.erase(name) != 0 || art.x <= 0 || art.y <= 0) return nullptr;
         asked_.insert(name);
-        browser_art::Want(name, Rasterised(art));
+        rasteriser_->Want(name, Rasterised(art));
         return nullptr;
     }
     return nullptr;
 }
 
 bool PictureDecoder::IsAwaited(const std::string& name) const {
-    return browser_art::IsUsed() && (awaited_.contains(name) || browser_art::StateOf(name) == browser_art::State::Loading);
+    return rasteriser_ && (awaited_.contains(name) || rasteriser_->StateOf(name) == ArtRasteriser::State::Loading);
 }
 
 SDL_Point PictureDecoder::Rasterised(SDL_Point art) const {
@@ -100,15 +99,15 @@ SDL_Point PictureDecoder::Rasterised(SDL_Point art) const {
 
 void PictureDecoder::CollectRasterised() {
     for (auto it = awaited_.begin(); it != awaited_.end();) {
-        const browser_art::State state = browser_art::StateOf(*it);
-        if (state == browser_art::State::Loading) {
+        const ArtRasteriser::State state = rasteriser_->StateOf(*it);
+        if (state == ArtRasteriser::State::Loading) {
             ++it;
             continue;
         }
         Decoded decoded;
-        if (state == browser_art::State::Ready) {
+        if (state == ArtRasteriser::State::Ready) {
             if (onDecode_) onDecode_(*it);
-            SurfacePtr rasterised(browser_art::Take(*it));
+            SurfacePtr rasterised(rasteriser_->Take(*it));
             decoded.pixels = ToArgb(rasterised.get());
         }
         decoded_[*it] = std::move(decoded);
@@ -117,14 +116,14 @@ void PictureDecoder::CollectRasterised() {
 }
 
 void PictureDecoder::Ask(const std::string& name, std::vector<SDL_Point> sizes, SDL_Point art) {
-    if (browser_art::IsUsed()) {
+    if (rasteriser_) {
         if (art.x <= 0 || art.y <= 0) {
             decoded_[name] = {};
             return;
         }
         awaited_.insert(name);
         asked_.erase(name);
-        browser_art::Want(name, Rasterised(art));
+        rasteriser_->Want(name, Rasterised(art));
         return;
     }
     {
@@ -135,7 +134,7 @@ void PictureDecoder::Ask(const std::string& name, std::vector<SDL_Point> sizes, 
 }
 
 void PictureDecoder::Start() {
-    while (!browser_art::IsUsed() && !hasNoThreads_ && workers_.size() < kWorkers) {
+    while (!rasteriser_ && !hasNoThreads_ && workers_.size() < kWorkers) {
         try {
             workers_.emplace_back([this] {
                 Work();
@@ -149,7 +148,7 @@ void PictureDecoder::Start() {
 }
 
 void PictureDecoder::DecodeWaiting(std::chrono::milliseconds budget) {
-    if (browser_art::IsUsed()) CollectRasterised();
+    if (rasteriser_) CollectRasterised();
     if (!hasNoThreads_) return;
     const auto start = std::chrono::steady_clock::now();
     while (!queue_.empty()) {
@@ -161,7 +160,7 @@ void PictureDecoder::DecodeWaiting(std::chrono::milliseconds budget) {
 }
 
 PictureDecoder::Decoded PictureDecoder::Take(const std::string& name) {
-    if (browser_art::IsUsed()) {
+    if (rasteriser_) {
         CollectRasterised();
         auto done = decoded_.find(name);
         return done == decoded_.end() ? Decoded{} : std::move(decoded_.extract(done).mapped());

@@ -10,9 +10,9 @@
 // decoded on the calling thread instead, by DecodeWaiting, one at least per call and more
 // within the time it is given. Decoded pictures wait in the decoder until the cache takes them.
 //
-// In the web build the art is not baked: the browser rasterises each SVG (BrowserArt) at the
-// art's size times the scale set, asynchronously. A picture is then awaited until the browser
-// is done; DecodeWaiting collects what it has finished.
+// Where a front end draws the art from its SVG (RasteriseWith: the browser), nothing is baked:
+// each picture is drawn at the art's size times the scale set, asynchronously, and awaited
+// until it is done; DecodeWaiting collects what has been finished.
 
 #include <SDL.h>
 
@@ -28,6 +28,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "sdl/ArtRasteriser.h"
 
 namespace plimble {
 
@@ -68,10 +70,13 @@ public:
     // on the desktop, the main thread in the browser. `art` is the sprite's size in pixels.
     [[nodiscard]] SurfacePtr Decode(const std::string& name, SDL_Point art);
     [[nodiscard]] const std::vector<std::string>& Folders() const { return bakedFolders_; }
-    // The browser is still rasterising the picture. Main thread.
+    // The rasteriser is still drawing the picture. Main thread.
     [[nodiscard]] bool IsAwaited(const std::string& name) const;
-    // Pixels of the screen per pixel of the art, for pictures the browser rasterises from now on.
+    // Pixels of the screen per pixel of the art, for pictures rasterised from now on.
     void SetArtScale(double scale) { artScale_ = scale; }
+    // The art is drawn by `rasteriser` (which must outlive the decoder) instead of read baked.
+    // Set before the first picture is asked for.
+    void RasteriseWith(ArtRasteriser* rasteriser) { rasteriser_ = rasteriser; }
 
     // Asks for the picture decoded ahead and scaled to `sizes`.
     void Ask(const std::string& name, std::vector<SDL_Point> sizes, SDL_Point art);
@@ -94,7 +99,7 @@ private:
     void Work();
     [[nodiscard]] Decoded Run(const Job& job) const;
     [[nodiscard]] SurfacePtr DecodeBaked(const std::string& name) const;
-    // The browser's pictures finished since the last call, into decoded_. Main thread.
+    // The rasterised pictures finished since the last call, into decoded_. Main thread.
     void CollectRasterised();
     [[nodiscard]] SDL_Point Rasterised(SDL_Point art) const;
 
@@ -102,8 +107,9 @@ private:
     const DecodeHook onDecode_;
     bool hasNoThreads_ = false;  // no worker could be started: DecodeWaiting does their work
     double artScale_ = 1;
-    std::set<std::string> awaited_;   // prepared, with the browser; main thread
-    std::set<std::string> asked_;     // drawn unprepared, asked of the browser; main thread
+    ArtRasteriser* rasteriser_ = nullptr;  // null: the art is baked
+    std::set<std::string> awaited_;   // prepared, with the rasteriser; main thread
+    std::set<std::string> asked_;     // drawn unprepared, asked of the rasteriser; main thread
 
     // Shared with the workers.
     std::mutex mutex_;

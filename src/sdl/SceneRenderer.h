@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const DrawStats& Stats() const { return stats_; }
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
     [[nodiscard]] PicturePreparer& Pictures() { return textures_; }
+    // The art is drawn by `rasteriser` (which must outlive the renderer) instead of read baked.
+    void RasteriseArtWith(ArtRasteriser* rasteriser) { textures_.RasteriseWith(rasteriser); }
 
 private:
     // Sizes the frame and builds its list; the frame's signature.

@@ -2,8 +2,8 @@
 // The renderer's textures for sprites: the PNG the build baked from each art file, found by
 // sprite name in the baked folders; textures made from run-time pictures (downloads); and a
 // placeholder, with one warning, for a sprite whose baked picture is missing. SVG is never
-// read here: the build turns it into PNG, and in the browser the browser rasterises it (a
-// picture it is still drawing is left out of the frame until it is done).
+// read here: the build turns it into PNG, or a front end draws it (RasteriseWith; a picture
+// still being drawn is left out of the frame until it is done).
 //
 // SDL's software renderer blends a picture drawn at its own size several times faster than one it
 // scales, and flips and turns slowly. So a mirrored picture is made once, flipped, and on the
@@ -89,6 +89,9 @@ public:
     [[nodiscard]] SpritePicture Get(const Sprite& sprite, bool isMirrored = false, SDL_Point size = {0, 0});
     // A white disc with a soft edge: particles without a sprite.
     [[nodiscard]] SDL_Texture* Dot();
+    // The art is drawn by `rasteriser` (which must outlive the cache) instead of read baked.
+    // Set before the first picture is asked for.
+    void RasteriseWith(ArtRasteriser* rasteriser) { decoder_.RasteriseWith(rasteriser); }
     // Ends a frame: makes textures of decoded pictures, lets go of what has not been drawn
     // for a while.
     void EndFrame();

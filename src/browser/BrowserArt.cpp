@@ -1,12 +1,8 @@
-#include "sdl/BrowserArt.h"
+#include "browser/BrowserArt.h"
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#endif
 
-namespace plimble::browser_art {
-
-#ifdef __EMSCRIPTEN__
+namespace plimble {
 
 namespace {
 
@@ -20,16 +16,14 @@ EM_JS(void, plimble_art_forget, (const char* name), { Module['plimbleArt'].forge
 
 }  // namespace
 
-bool IsUsed() { return true; }
+void BrowserArt::Want(const std::string& name, SDL_Point size) { plimble_art_want(name.c_str(), size.x, size.y); }
 
-void Want(const std::string& name, SDL_Point size) { plimble_art_want(name.c_str(), size.x, size.y); }
-
-State StateOf(const std::string& name) {
+ArtRasteriser::State BrowserArt::StateOf(const std::string& name) const {
     const int state = plimble_art_state(name.c_str());
     return state > 0 ? State::Ready : state == 0 ? State::Loading : State::Failed;
 }
 
-SDL_Surface* Take(const std::string& name) {
+SDL_Surface* BrowserArt::Take(const std::string& name) {
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, plimble_art_width(name.c_str()), plimble_art_height(name.c_str()),
                                                          32, SDL_PIXELFORMAT_RGBA32);
     if (!pixels || pixels->pitch != pixels->w * 4) {
@@ -41,13 +35,4 @@ SDL_Surface* Take(const std::string& name) {
     return pixels;
 }
 
-#else
-
-bool IsUsed() { return false; }
-void Want(const std::string&, SDL_Point) {}
-State StateOf(const std::string&) { return State::Failed; }
-SDL_Surface* Take(const std::string&) { return nullptr; }
-
-#endif
-
-}  // namespace plimble::browser_art
+}  // namespace plimble
