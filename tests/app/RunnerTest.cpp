@@ -135,6 +135,7 @@ TEST_F(Runner, NumbersOutOfTheirRangeAndFlagsGivenTwiceAreRefused) {
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, got \"-1\""},
         {{"--log", "a.log", "--log", "b.log"}, "--log is given twice; give it once"},
         {{"--seconds", "1", "--seconds", "2"}, "--seconds is given twice; give it once"},
+        {{"--screenshot", "1:shot.jpg"}, "--screenshot writes PNG pictures: the file name must end in .png, got \"shot.jpg\""},
     };
     for (const Case& c : cases) {
         try {
@@ -183,7 +184,7 @@ TEST_F(Runner, AFileThatCannotBeWrittenFailsTheRun) {
     const std::vector<Case> cases = {
         {"--log", "/dev/full", "cannot write the log file /dev/full"},
         {"--dump-state", "0.5:/dev/full", "cannot write /dev/full"},
-        {"--screenshot", "0.5:/dev/full", "cannot write /dev/full"},
+        {"--screenshot", "0.5:/dev/full/shot.png", "/dev/full/shot.png"},
     };
     for (const Case& c : cases) {
         auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), c.flag, c.value});
