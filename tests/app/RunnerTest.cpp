@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,33 @@ TEST_F(Runner, EachRhymesNextStepLeadsToTheSceneItsNumberNames) {
         const std::string log = Read(Path("next.log"));
         EXPECT_NE(log.find(std::string(" [engine] ") + c.target + " active\n"), std::string::npos) << log;
     }
+}
+
+// Runs side by side never meet: without --data-dir each headless run has a new folder of its
+// own in the system's temporary folder and removes it at the end, leaving what others keep
+// there (here a folder under the name a shared one once had) alone.
+TEST_F(Runner, AHeadlessRunWithoutADataFolderUsesAFreshOneOfItsOwn) {
+    const fs::path temp = Path("tmp");
+    const fs::path marker = temp / "plimble-headless" / "marker.txt";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "another run's";
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    auto [code, err] = Run({"--headless", "--seconds", "1"});
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_EQ(code, 0) << err;
+    const size_t at = err.find("data folder: ");
+    ASSERT_NE(at, std::string::npos) << err;
+    const fs::path used = err.substr(at + 13, err.find('\n', at) - at - 13);
+    EXPECT_EQ(used.parent_path(), temp);
+    EXPECT_TRUE(used.filename().string().starts_with("plimble-headless-")) << used;
+    EXPECT_FALSE(fs::exists(used)) << "removed at the end";
+    EXPECT_EQ(Read(marker.string()), "another run's");
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(temp)) left.push_back(e.path());
+    EXPECT_EQ(left, std::vector<fs::path>{marker.parent_path()});
 }
 
 TEST_F(Runner, RefusesBadInputWithAClearLine) {
