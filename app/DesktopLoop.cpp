@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/WindowPresence.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/GameFolders.h"
 #include "runner/GameSetup.h"
 #include "sdl/SdlInput.h"
 #include "sdl/SdlWindow.h"
@@ -14,6 +17,7 @@
 #include "sdl/SdlAudioOutput.h"
 #include "platform/input/Input.h"
 #include "platform/core/World.h"
+#include "platform/services/AppQuit.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -23,7 +27,8 @@ DesktopLoop::DesktopLoop(World& world, const Options& options, ScreenNotice& not
 
 int DesktopLoop::Run() {
     std::string error;
-    std::unique_ptr<SdlWindow> window = SdlWindow::Open({"Plimble", options_.width, options_.height, options_.fullscreen}, error);
+    std::unique_ptr<SdlWindow> window =
+        OpenDesktopWindow({"Plimble", options_.width, options_.height, options_.fullscreen}, GameFolders::Own().iconFile, error);
     if (!window) {
         std::fprintf(stderr, "plimble: %s\n", error.c_str());
         return 1;
@@ -49,6 +54,7 @@ int DesktopLoop::Run() {
         ~SettledFirst() { audio.WaitUntilSettled(); }
     } settledBeforeTheWindowCloses{audio};
     SdlInput input;
+    WindowPresence presence(world_);
     if (!run_.Start()) return 1;
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -68,18 +74,28 @@ int DesktopLoop::Run() {
     while (isOpen) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // The window's close is the game's to answer (through the grown-ups' gate); a quit
+            // that comes without one (a signal, the session ending) is not.
             if (event.type == SDL_QUIT) isOpen = false;
+            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) world_.GetServices().quit->RequestClose();
             else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window->ToggleFullscreen();
             else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 followWindow();
                 renderer.Invalidate();
-            } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                renderer.Invalidate();
+            } else if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) renderer.Invalidate();
+                presence.Handle(event.window);
             } else {
                 input.Handle(event);
             }
         }
-        if (!isOpen || run_.IsPastEnd(time)) break;
+        if (!isOpen || run_.IsPastEnd(time) || run_.IsQuitRequested()) break;
+        if (presence.IsAway()) {
+            // No frame, and the clock stands still until the window is back.
+            SDL_Delay(kAwayPollMilliseconds);
+            frameStart = now();
+            continue;
+        }
         // Not before the first frame is on screen (see LateAudioOutput.h); once open, the device
         // takes what was asked meanwhile at once, not at the game's next sound.
         if (isFirstFrameShown && !audio.IsSettled()) audio.Open();

@@ -1,6 +1,8 @@
 #include "runner/GameSetup.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "desktop/CurlWebClient.h"
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
+#include "desktop/GameFolders.h"
+#include "desktop/SoundLibraryErrors.h"
 #include "sdl/SdlUrlOpener.h"
 #include "sdl/ScreenNotice.h"
 #include "sdl/SdlAssetReader.h"
@@ -23,20 +27,39 @@ namespace plimble {
 namespace fs = std::filesystem;
 
 std::string AssetsFolder(const Options& options) {
-    return options.assetsDir.empty() ? std::string(PLIMBLE_ASSETS_DIR) : options.assetsDir;
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    const GameFolders& own = GameFolders::Own();
+    if (!own.problem.empty()) throw SetupError{own.problem};
+    return own.assets;
 }
 
-std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR}; }
+std::vector<std::string> BakedArtFolders() { return {GameFolders::Own().bakedArt}; }
 
-std::string UiFontFile() { return PLIMBLE_FONT_FILE; }
+std::string UiFontFile() { return GameFolders::Own().fontFile; }
+
+namespace {
+
+// Lines a family should see on a windowed start: warnings and errors; the rest (what was
+// fetched, what the ad network said, which scene went live) is for the log file.
+bool IsProblem(const std::string& line) {
+    return line.find("] warning: ") != std::string::npos || line.find("] error: ") != std::string::npos;
+}
+
+}  // namespace
 
 GameSetup::GameSetup(World& world, const Options& options) : world_(world), notice_(std::make_shared<ScreenNotice>()) {
     Services& services = world.GetServices();
+    // A windowed start keeps the console for problems until its log file in the data folder
+    // is open; --log and --verbose keep every line where they say.
+    const bool isQuiet = !options.headless && !options.verbose && options.logFile.empty();
     if (!options.logFile.empty()) {
-        logFile_ = std::make_unique<std::ofstream>(options.logFile, std::ios::trunc);
-        if (!*logFile_) throw SetupError{"cannot write the log file " + options.logFile};
-        logPath_ = options.logFile;
-        world.GetLog().SetSink([file = logFile_.get()](const std::string& line) { *file << line << '\n'; });
+        OpenLogFile(options.logFile, false);
+    } else if (isQuiet) {
+        world.GetLog().SetSink([](const std::string& line) {
+            if (IsProblem(line)) std::fprintf(stderr, "%s\n", line.c_str());
+        });
+        // Only the game's own line about the sound device: ALSA's would say the same at length.
+        SilenceSoundLibraryErrors();
     } else {
         world.GetLog().SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     }
@@ -50,7 +73,14 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     // The folder's name goes to the console only, like the data folder line.
     if (const std::string problem = CheckDataFolder(world); !problem.empty()) {
         world.GetLog().WriteConsole("data folder: " + services.dataFolder->Path() + problem);
+        // What is saved lasts for this run at least, in a folder that is removed at its end.
+        std::string error;
+        if (std::string scratch = MakeRunFolder("data", error); !scratch.empty()) {
+            scratchDataFolder_ = scratch;
+            services.dataFolder = std::make_unique<DataFolder>(scratch);
+        }
     }
+    if (isQuiet) OpenLogFile((fs::path(services.dataFolder->Path()) / kLogFileName).string(), true);
     // Web requests are real in every run; tests point them at loopback servers.
     services.web = std::make_unique<CurlWebClient>(
         services.dataFolder->Path(), CurlWebClient::kConnectTimeout, CurlWebClient::kTotalTimeout,
@@ -66,20 +96,34 @@ GameSetup::GameSetup(World& world, const Options& options) : world_(world), noti
     world.GetInput().SetScreenSize(options.width, options.height);
 }
 
+void GameSetup::OpenLogFile(const std::string& path, bool alsoProblemsToConsole) {
+    auto file = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    if (!*file) {
+        // The game's own log in the data folder is a convenience: without it, problems still
+        // reach the console.
+        if (alsoProblemsToConsole) return;
+        throw SetupError{"cannot write the log file " + path + ": " + std::strerror(errno)};
+    }
+    logFile_ = std::move(file);
+    logPath_ = path;
+    world_.GetLog().SetSink([file = logFile_.get(), alsoProblemsToConsole](const std::string& line) {
+        *file << line << '\n';
+        if (alsoProblemsToConsole && IsProblem(line)) std::fprintf(stderr, "%s\n", line.c_str());
+    });
+}
+
 std::string GameSetup::PrepareDataFolder(const Options& options) {
     std::error_code ec;
     if (!options.dataDir.empty()) {
         fs::create_directories(options.dataDir, ec);
         return fs::absolute(options.dataDir, ec).lexically_normal().string();
     }
-    // A headless run starts from nothing, so two runs with the same arguments do the same.
-    // The folder's name is fixed for the same reason (the game logs where its data lives);
-    // give --data-dir to run several at once.
+    // A headless run starts from nothing, so two runs with the same arguments do the same, in
+    // a folder of its own so that runs side by side never meet.
     if (options.headless) {
-        fs::path scratch = fs::temp_directory_path(ec) / "plimble-headless";
-        fs::remove_all(scratch, ec);
-        fs::create_directories(scratch, ec);
-        scratchDataFolder_ = scratch.string();
+        std::string error;
+        scratchDataFolder_ = MakeRunFolder("headless", error);
+        if (scratchDataFolder_.empty()) throw SetupError{"no data folder for the run: " + error + " (give --data-dir)"};
         return scratchDataFolder_;
     }
     return LocateDesktopDataFolder();

@@ -41,6 +41,15 @@ int Run(const Options& options) {
     }
 }
 
+int CheckOwnAssets(const Options& options) {
+    try {
+        return CheckAssets(AssetsFolder(options), options.sceneFile) == 0 ? 0 : 1;
+    } catch (const SetupError& e) {
+        std::fprintf(stderr, "plimble: %s\n", e.message.c_str());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
@@ -48,11 +57,15 @@ int RunGame(const std::vector<std::string>& args) {
     try {
         options = ParseCommandLine(args);
     } catch (const CommandLineError& e) {
-        std::fprintf(stderr, "plimble: %s\n%s", e.message.c_str(), Usage());
+        std::fprintf(stderr, "plimble: %s\ntry plimble --help\n", e.message.c_str());
         return 2;
     }
     if (options.help) {
         std::printf("%s", Usage());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", VersionLine().c_str());
         return 0;
     }
     if (std::string refusal = CheckFilesToRead(options); !refusal.empty()) {
@@ -60,7 +73,7 @@ int RunGame(const std::vector<std::string>& args) {
         return 1;
     }
     game::RegisterAllComponents();
-    int code = options.checkAssets ? (CheckAssets(AssetsFolder(options), options.sceneFile) == 0 ? 0 : 1) : Run(options);
+    int code = options.checkAssets ? CheckOwnAssets(options) : Run(options);
     // Without --log the log is standard output, which may be a file on a full disk too.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "plimble: cannot write to standard output\n");

@@ -59,6 +59,8 @@ private:
         options.headless = true;
         options.offline = true;
         options.logFile = "/dev/null";
+        // With the test ads filling, as the benchmarks have always measured the game.
+        options.settingsFile = PLIMBLE_BENCH_SETTINGS;
         options.width = kWidth;
         options.height = kHeight;
         return options;

@@ -27,8 +27,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev
     librsvg2-bin fonts-comic-neue)
 # What the tests, benchmarks and fuzz targets need on top (the fuzz targets: clang with
-# libFuzzer and its sanitizers).
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime clang libclang-rt-14-dev)
+# libFuzzer and its sanitizers; Xvfb for the windowed start; the launcher entry's and the
+# metainfo's validators). Mono is optional: the two record tests that compare with its
+# formatter skip without it.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime clang libclang-rt-14-dev
+    xvfb desktop-file-utils appstream)
 # What the web build needs (./play --web): Emscripten, the tools that unpack Debian's source
 # packages of SDL and its companions, what the desktop build bakes the art with, and brotli for
 # the precompressed copies the page is served from.

@@ -13,6 +13,11 @@ while [ $# -gt 0 ]; do
             shift 2
             ;;
         --port=*) port="${1#--port=}"; shift ;;
+        --help | -h)
+            echo "usage: ./play --web [--port N]: build the game for the browser (build/web) and serve it"
+            echo "       on http://127.0.0.1:N/ (8080 unless --port says otherwise) until stopped"
+            exit 0
+            ;;
         *) echo "play: --web takes only --port N (got $1)" >&2; exit 2 ;;
     esac
 done

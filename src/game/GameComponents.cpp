@@ -27,6 +27,7 @@
 #include "interactions/TouchScript.h"
 #include "interactions/TouchSound.h"
 #include "interactions/TouchVehicles.h"
+#include "menus/CloseRequestGate.h"
 #include "menus/ExitLockSwitch.h"
 #include "menus/MenuLoad.h"
 #include "menus/MenuScroll.h"
@@ -76,6 +77,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<SwipeScroller>("SwipeScroller");
 
     // The home screen, the menus, the parental gate, the rate-us dialog and the settings panel.
+    registry.Add<CloseRequestGate>("CloseRequestGate");
     registry.Add<ExitLockSwitch>("ExitLockSwitch");
     registry.Add<MenuLoad>("MenuLoad");
     registry.Add<MenuScroll>("MenuScroll");

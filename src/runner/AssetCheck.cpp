@@ -39,7 +39,7 @@ int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile)
     };
     auto build = [&](const std::string& path) {
         auto text = assets->Reader().Read(path);
-        if (!text) throw SceneError(path + ": cannot be read");
+        if (!text) throw SceneError(CannotBeRead(assets->Reader(), path));
         auto data = ParseSceneFile(*text, path);
         std::vector<SceneObject*> roots = BuildSceneObjects(world, *assets, *data, nullptr);
         // Taken away whether or not the check passes, so that the next file starts clean.

@@ -36,6 +36,9 @@ const char* Usage() {
            "  --offline           the internet is reported unreachable\n"
            "  --check-assets      validate every scene and template, then exit\n"
            "  --assets DIR        the assets folder (default: the game's own)\n"
+           "  --verbose           a windowed run prints its whole log (else it goes to plimble.log in the\n"
+           "                      data folder, and only problems reach the console)\n"
+           "  --version           the game's name and version\n"
            "  --help              this text\n";
 }
 
@@ -71,6 +74,8 @@ TimedFile ParseTimedFile(const std::string& flag, const std::string& text) {
 
 }  // namespace
 
+std::string VersionLine() { return std::string("plimble ") + PLIMBLE_VERSION; }
+
 Options ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     std::set<std::string> given;  // flags that take one value, to refuse a second
@@ -97,10 +102,17 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--log") o.logFile = once();
         else if (a == "--assets") o.assetsDir = once();
         else if (a == "--dump-state") o.dumps.push_back(ParseTimedFile(a, value()));
-        else if (a == "--screenshot") o.screenshots.push_back(ParseTimedFile(a, value()));
+        else if (a == "--screenshot") {
+            o.screenshots.push_back(ParseTimedFile(a, value()));
+            if (!o.screenshots.back().path.ends_with(".png"))
+                throw CommandLineError{"--screenshot writes PNG pictures: the file name must end in .png, got \"" +
+                                       o.screenshots.back().path + "\""};
+        }
         else if (a == "--offline") o.offline = true;
         else if (a == "--check-assets") o.checkAssets = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--size") {
             const std::string& v = once();
             size_t x = v.find('x');

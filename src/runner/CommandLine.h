@@ -32,7 +32,9 @@ struct Options {
     int height = 720;
     bool offline = false;
     bool checkAssets = false;
+    bool verbose = false;    // a windowed run's whole log on the console too
     bool help = false;
+    bool version = false;
 };
 
 struct CommandLineError {
@@ -43,5 +45,7 @@ struct CommandLineError {
 // range, or a flag that takes one value given twice.
 Options ParseCommandLine(const std::vector<std::string>& args);
 const char* Usage();
+// "plimble VERSION", the project's version.
+std::string VersionLine();
 
 }  // namespace plimble

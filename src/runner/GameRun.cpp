@@ -92,6 +92,7 @@ bool GameRun::RunFrame(double time, float deltaTime) {
         for (const auto& error : in.errors) std::fprintf(stderr, "plimble: %s\n", error.c_str());
         if (!in.errors.empty()) return false;
         in.ApplyTo(world_.GetInput());
+        for (int i = 0; i < in.closeRequests; ++i) world_.GetServices().quit->RequestClose();
     }
     if (StepFullScreenAd(deltaTime)) {
         WriteDumps(time, false);

@@ -19,7 +19,8 @@ struct SetupError {
     std::string message;
 };
 
-// The assets folder of this build, unless --assets names another.
+// The game's own assets folder, unless --assets names another; throws SetupError when the
+// game's own cannot be found.
 std::string AssetsFolder(const Options& options);
 // Where the build baked the game's art, searched by sprite name. Only the game's own: tests
 // and benchmarks that draw the fixtures' art give its folder themselves.
@@ -39,13 +40,20 @@ public:
     // line that says it could not be written.
     [[nodiscard]] std::string CloseLog();
 
+    // A windowed run's log without --log, in its data folder.
+    static constexpr const char* kLogFileName = "plimble.log";
+
 private:
     std::string PrepareDataFolder(const Options& options);
+    // Throws SetupError when the file cannot be written, unless problems go to the console too.
+    void OpenLogFile(const std::string& path, bool alsoProblemsToConsole);
 
     World& world_;
     std::unique_ptr<std::ofstream> logFile_;
     std::string logPath_;
-    std::string scratchDataFolder_;  // a fresh folder for a headless run, removed at the end
+    // A fresh folder of this run's own (headless, or in place of one that cannot be used),
+    // removed at the end.
+    std::string scratchDataFolder_;
     std::shared_ptr<ScreenNotice> notice_;
 };
 

@@ -14,7 +14,7 @@ namespace plimble {
 namespace {
 
 constexpr size_t kMaxQuotedBytes = 40;  // of a bad field quoted in an error, so the error stays one short line
-constexpr const char* kVerbList = "tap, doubletap, swipe, drag, hold or touches";
+constexpr const char* kVerbList = "tap, doubletap, swipe, drag, hold, touches or close";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -74,6 +74,8 @@ public:
             for (int i = 1; i <= count; ++i)
                 e.points.push_back(Point("point " + std::to_string(i) + " of " + std::to_string(count)));
             e.seconds = Seconds();
+        } else if (verbName_ == "close") {
+            e.verb = InputVerb::Close;
         } else {
             Fail("unknown verb " + Quoted(verbName_, kMaxQuotedBytes) + "; expected " + kVerbList);
         }

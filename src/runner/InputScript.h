@@ -8,6 +8,7 @@
 //   6.0  drag @Stickers/Cow @Shadows/Cow 0.8
 //   9.0  hold @Canvas/ExitButton 2.2
 //   12.0 touches 2 600 300 700 300 0.5   # two fingers down together for 0.5 s
+//   15.0 close                           # the window's close request (its close button)
 //
 // Points are pixels with the origin at the bottom left, or "@" and an object's path. Fields
 // are separated by any whitespace, "#" starts a comment anywhere, blank lines are allowed.
@@ -30,7 +31,7 @@ struct InputScriptError : std::runtime_error {
 
 constexpr int kMaxScriptFingers = 10;  // down at once, in one event or overlapping ones: what touch screens track
 
-enum class InputVerb { Tap, DoubleTap, Swipe, Drag, Hold, Touches };
+enum class InputVerb { Tap, DoubleTap, Swipe, Drag, Hold, Touches, Close };
 
 // A pixel position, or an object whose centre is looked up when the event's finger begins.
 struct ScriptPoint {
@@ -43,7 +44,8 @@ struct InputEvent {
     size_t line = 0;   // in the script file, from 1, for errors
     double time = 0;   // game seconds, finite and >= 0
     InputVerb verb = InputVerb::Tap;
-    // tap, doubletap, hold: one point; swipe, drag: from and to; touches: one per finger.
+    // tap, doubletap, hold: one point; swipe, drag: from and to; touches: one per finger;
+    // close: none.
     std::vector<ScriptPoint> points;
     double seconds = 0;  // swipe, drag, hold, touches: how long the fingers stay down
 };

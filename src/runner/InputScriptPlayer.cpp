@@ -50,6 +50,9 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, Resolver resolver)
         case InputVerb::Touches:
             for (size_t p = 0; p < e.points.size(); ++p) fingers_.push_back({i, e.time, e.time + e.seconds, p, p});
             break;
+        case InputVerb::Close:
+            closes_.push_back(e.time);
+            break;
         }
     }
     // A doubletap's second tap may start after later events' fingers.
@@ -76,6 +79,7 @@ InputFrame InputScriptPlayer::Step(double time) {
     }
 
     while (nextFinger_ < fingers_.size() && Due(fingers_[nextFinger_].start, time)) Begin(nextFinger_++, time, frame);
+    for (; nextClose_ < closes_.size() && Due(closes_[nextClose_], time); ++nextClose_) ++frame.closeRequests;
 
     if (!frame.touches.empty()) {
         const Touch& first = frame.touches.front();

@@ -32,6 +32,7 @@ struct InputFrame {
     Vector2 mousePosition;       // the first touch's, else where the mouse last was
     bool mouseHeld = false;      // the first touch is down and not ending
     bool mousePressed = false;   // the first touch began this frame
+    int closeRequests = 0;       // "close" events due this frame
     // One line each, "FILE:LINE: no object at @path at T s", an object with nothing on the
     // screen to aim at, or a finger that a screen could not track; the script cannot go on as
     // written, so the run should stop with a non-zero exit.
@@ -81,6 +82,8 @@ private:
     Resolver resolver_;
     std::vector<Finger> fingers_;  // by start
     size_t nextFinger_ = 0;
+    std::vector<double> closes_;  // the close requests' times, in order
+    size_t nextClose_ = 0;
     std::vector<EventPoints> points_;  // one per event
     std::vector<DownFinger> down_;     // oldest first
     Vector2 mousePosition_;

@@ -25,7 +25,7 @@ void LoadSettings(World& world, const Options& options) {
     std::string overrideText;
     if (!options.settingsFile.empty()) {
         auto text = services.assets->Reader().Read(options.settingsFile);
-        if (!text) throw SetupError{options.settingsFile + ": cannot be read"};
+        if (!text) throw SetupError{CannotBeRead(services.assets->Reader(), options.settingsFile)};
         overrideText = *text;
     }
     std::vector<std::string> warnings;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +86,33 @@ TEST_F(Runner, EachRhymesNextStepLeadsToTheSceneItsNumberNames) {
     }
 }
 
+// Runs side by side never meet: without --data-dir each headless run has a new folder of its
+// own in the system's temporary folder and removes it at the end, leaving what others keep
+// there (here a folder under the name a shared one once had) alone.
+TEST_F(Runner, AHeadlessRunWithoutADataFolderUsesAFreshOneOfItsOwn) {
+    const fs::path temp = Path("tmp");
+    const fs::path marker = temp / "plimble-headless" / "marker.txt";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "another run's";
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    auto [code, err] = Run({"--headless", "--seconds", "1"});
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_EQ(code, 0) << err;
+    const size_t at = err.find("data folder: ");
+    ASSERT_NE(at, std::string::npos) << err;
+    const fs::path used = err.substr(at + 13, err.find('\n', at) - at - 13);
+    EXPECT_EQ(used.parent_path(), temp);
+    EXPECT_TRUE(used.filename().string().starts_with("plimble-headless-")) << used;
+    EXPECT_FALSE(fs::exists(used)) << "removed at the end";
+    EXPECT_EQ(Read(marker.string()), "another run's");
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(temp)) left.push_back(e.path());
+    EXPECT_EQ(left, std::vector<fs::path>{marker.parent_path()});
+}
+
 TEST_F(Runner, RefusesBadInputWithAClearLine) {
     Write("bad_input.txt", "# taps\n1.0 tap 640 360\n2.0 tap 640\n");
     Write("bad_settings.json", "{ \"publisherName\": 3 }\n");
@@ -135,6 +163,7 @@ TEST_F(Runner, NumbersOutOfTheirRangeAndFlagsGivenTwiceAreRefused) {
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, got \"-1\""},
         {{"--log", "a.log", "--log", "b.log"}, "--log is given twice; give it once"},
         {{"--seconds", "1", "--seconds", "2"}, "--seconds is given twice; give it once"},
+        {{"--screenshot", "1:shot.jpg"}, "--screenshot writes PNG pictures: the file name must end in .png, got \"shot.jpg\""},
     };
     for (const Case& c : cases) {
         try {
@@ -183,7 +212,7 @@ TEST_F(Runner, AFileThatCannotBeWrittenFailsTheRun) {
     const std::vector<Case> cases = {
         {"--log", "/dev/full", "cannot write the log file /dev/full"},
         {"--dump-state", "0.5:/dev/full", "cannot write /dev/full"},
-        {"--screenshot", "0.5:/dev/full", "cannot write /dev/full"},
+        {"--screenshot", "0.5:/dev/full/shot.png", "/dev/full/shot.png"},
     };
     for (const Case& c : cases) {
         auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), c.flag, c.value});

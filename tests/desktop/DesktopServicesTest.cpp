@@ -17,6 +17,8 @@
 #include "desktop/DesktopDataFolder.h"
 #include "desktop/DesktopShareSheet.h"
 #include "platform/core/World.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Services.h"
 #include "testing/ScratchFolder.h"
 
 namespace plimble {
@@ -90,23 +92,60 @@ protected:
 
 TEST_F(DesktopDataFolderTest, IsTheSystemsFolderForPlimbleWithoutATrailingSlash) {
     const std::string folder = LocateDesktopDataFolder();
-    EXPECT_EQ(folder, (scratch / "share" / "Plimble" / "Plimble").string());
+    EXPECT_EQ(folder, (scratch / "share" / "plimble").string());
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(world.GetLog().Lines().empty());
+    EXPECT_FALSE(fs::exists(scratch / "share" / "Plimble"));
 }
 
-TEST_F(DesktopDataFolderTest, FallsBackToTheTemporaryFolderWithAWarning) {
+// Earlier versions kept the data in .../Plimble/Plimble: it is moved once, never over a newer
+// file, and the emptied old folders go.
+TEST_F(DesktopDataFolderTest, MovesWhatTheOldFolderHeldOnceWithoutReplacingAnything) {
+    const fs::path old = scratch / "share" / "Plimble" / "Plimble", now = scratch / "share" / "plimble";
+    fs::create_directories(old);
+    fs::create_directories(now);
+    std::ofstream(old / "savedGame.dat") << "old record";
+    std::ofstream(old / "preferences.json") << "old preferences";
+    std::ofstream(now / "preferences.json") << "newer preferences";
+
+    EXPECT_EQ(LocateDesktopDataFolder(), now.string());
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    EXPECT_EQ(text(now / "savedGame.dat"), "old record");
+    EXPECT_EQ(text(now / "preferences.json"), "newer preferences");
+    EXPECT_EQ(text(old / "preferences.json"), "old preferences") << "what could not move stays where it was";
+    ASSERT_EQ(world.GetLog().Lines().size(), 1u);
+    EXPECT_NE(world.GetLog().Lines()[0].find("[system] moved the saved game and preferences"), std::string::npos);
+
+    fs::remove(old / "preferences.json");
+    std::ofstream(old / "savedGame.dat") << "left by an old copy";
+    world.GetLog().ClearLines();
+    (void)LocateDesktopDataFolder();
+    EXPECT_EQ(text(now / "savedGame.dat"), "old record") << "the newer record is never replaced";
+    EXPECT_TRUE(world.GetLog().Lines().empty());
+
+    fs::remove(old / "savedGame.dat");
+    (void)LocateDesktopDataFolder();
+    EXPECT_FALSE(fs::exists(scratch / "share" / "Plimble")) << "the emptied old folders are removed";
+}
+
+TEST_F(DesktopDataFolderTest, FallsBackToAFreshTemporaryFolderWithAWarning) {
     std::ofstream(scratch / "share") << "a file where the folder should be";
     const std::string folder = LocateDesktopDataFolder();
-    EXPECT_EQ(folder, (scratch / "tmp" / "plimble-data").string());
+    EXPECT_EQ(fs::path(folder).parent_path(), scratch / "tmp");
+    EXPECT_TRUE(fs::path(folder).filename().string().starts_with("plimble-data-")) << folder;
     EXPECT_TRUE(fs::is_directory(folder));
-    ASSERT_EQ(world.GetLog().Lines().size(), 1u);
+    EXPECT_NE(LocateDesktopDataFolder(), folder) << "each run has its own";
+    ASSERT_EQ(world.GetLog().Lines().size(), 2u);
     EXPECT_NE(world.GetLog().Lines()[0].find("[system] warning: the system gave no data folder"), std::string::npos);
     EXPECT_NE(world.GetLog().Lines()[0].find(folder), std::string::npos);
 }
 
 // A data folder that cannot be used is said as the game starts, not at the first save, which
-// may come long after: in the log, and with the folder's name on the console. The game runs.
+// may come long after: in the log, and with the folder's name on the console. The game runs
+// on a temporary folder of its own.
 TEST_F(DesktopDataFolderTest, AFolderThatCannotBeUsedIsReportedAtTheStart) {
     std::ofstream(scratch / "file") << "a file where the folder should be";
     struct Case {
@@ -126,7 +165,12 @@ TEST_F(DesktopDataFolderTest, AFolderThatCannotBeUsedIsReportedAtTheStart) {
         options.dataDir = c.folder.string();
         options.logFile = (scratch / "log.txt").string();
         ::testing::internal::CaptureStderr();
-        { GameSetup setup(game, options); }
+        std::string used;
+        {
+            GameSetup setup(game, options);
+            used = game.GetServices().dataFolder->Path();
+            EXPECT_TRUE(fs::is_directory(used));
+        }
         const std::string console = ::testing::internal::GetCapturedStderr();
         std::ifstream logFile(options.logFile);
         const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
@@ -138,6 +182,9 @@ TEST_F(DesktopDataFolderTest, AFolderThatCannotBeUsedIsReportedAtTheStart) {
         const std::string problem = " cannot be used (" + c.reason + "); the game runs but nothing it saves is kept\n";
         EXPECT_EQ(log, "0.000 [system] warning: the data folder" + problem);
         EXPECT_NE(console.find("data folder: " + c.folder.string() + problem), std::string::npos) << console;
+        // The run saves in a folder of its own instead, which goes with it.
+        EXPECT_EQ(fs::path(used).parent_path(), scratch / "tmp");
+        EXPECT_FALSE(fs::exists(used));
     }
 }
 

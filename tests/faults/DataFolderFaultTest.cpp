@@ -255,13 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                "[record] savedGame.dat could not be saved (cannot flush {data}/savedGame.dat.tmp-*: No space left on device)"}},
         Fault{"AFile",
               Fault::AFile,
+              // The run saves in a temporary folder of its own instead, so no save fails.
               {"[system] warning: the data folder cannot be used (it is not a folder); the game runs but nothing it saves "
                "is kept",
-               "No Connection Internet",
-               "[record] savedGame.dat could not be saved (cannot create {data}/savedGame.dat.tmp-*: Not a directory)",
-               "[preferences] preferences.json could not be saved (cannot create {data}/preferences.json.tmp-*: Not a "
-               "directory)",
-               "[record] savedGame.dat could not be saved (cannot create {data}/savedGame.dat.tmp-*: Not a directory)"}}),
+               "No Connection Internet"}}),
     [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -371,7 +371,7 @@ TEST(AnimatorController, LoadErrorsNameTheFileAndTheItem) {
          "state 1: unknown key \"spead\" (the keys here are name, clip, speed)"},
         {R"({"states": [{"name": "a"}, {"name": "a"}]})", "state \"a\": listed twice"},
         {R"({"states": [{"name": "a", "speed": -1}]})", "state \"a\" speed: must be 0 or more"},
-        {R"({"states": [{"name": "a", "clip": "gone"}]})", "state \"a\": clip \"gone\": mem/anim/gone.clip.json: cannot be read"},
+        {R"({"states": [{"name": "a", "clip": "gone"}]})", "state \"a\": clip \"gone\": mem/anim/gone.clip.json: cannot be read (no such file)"},
         {R"({"states": []})", "states: a controller needs at least one state"},
         {R"({"parameters": []})", "\"states\" is required"},
         {R"({"parameters": [{"name": "idle", "type": "float"}], "states": [{"name": "a"}]})",
@@ -398,7 +398,7 @@ TEST(AnimationClip, LoadErrorsNameTheFileAndTheItem) {
     };
     const Case cases[] = {
         {R"({"length": 1, "tracks": [{"target": "Face", "sprite": [[0, "open"], [0.5, "ghost"]]}]})",
-         "track \"Face\" sprite key 2: no sprite \"ghost\" (mem/art/ghost.svg: cannot be read)"},
+         "track \"Face\" sprite key 2: no sprite \"ghost\" (mem/art/ghost.svg: cannot be read (no such file))"},
         {R"({"length": 1, "tracks": [{"position": [[0, [0, 0]], [1.5, [1, 0]]]}]})",
          "track \"\" position key 2: the time 1.5 s is outside the clip's 0 to 1 s"},
         {R"({"length": 1, "tracks": [{"scale": [[0.5, 1], [0.2, 2]]}]})",

@@ -45,7 +45,7 @@ TEST(Sprite, ReadsItsSizeFromTheArtFolder) {
               assets.PathOf("art/draw_nosize.svg") +
                   ": no usable size: give the <svg> element width and height in pixels "
                   "(width=\"200\" height=\"300\") or a viewBox (viewBox=\"0 0 200 300\")");
-    EXPECT_EQ(LoadError(assets, "draw_missing"), assets.PathOf("art/draw_missing.svg") + ": cannot be read");
+    EXPECT_EQ(LoadError(assets, "draw_missing"), assets.PathOf("art/draw_missing.svg") + ": cannot be read (no such file)");
 }
 
 TEST(Sprite, SizeComesFromWidthAndHeightElseTheViewBox) {

@@ -114,8 +114,8 @@ TEST(InputScriptParse, RefusesABadLineByNumberSayingWhatWasExpected) {
         {"nan tap 5 5", "expected the event's time in seconds (a number >= 0) first, got \"nan\""},
         {"1e400 tap 5 5", "expected the event's time in seconds (a number >= 0) first, got \"1e400\""},
         {"tap 5 5", "expected the event's time in seconds (a number >= 0) first, got \"tap\""},
-        {"1.0", "expected a verb after the time: tap, doubletap, swipe, drag, hold or touches"},
-        {"1.0 pinch 5 5", "unknown verb \"pinch\"; expected tap, doubletap, swipe, drag, hold or touches"},
+        {"1.0", "expected a verb after the time: tap, doubletap, swipe, drag, hold, touches or close"},
+        {"1.0 pinch 5 5", "unknown verb \"pinch\"; expected tap, doubletap, swipe, drag, hold, touches or close"},
         {"1.0 touches 11 0 0 0.5", "touches needs a finger count from 1 to 10, got \"11\""},
         {"1.0 touches 0 0.5", "touches needs a finger count from 1 to 10, got \"0\""},
         {"1.0 touches 99999999999999999999 1 1", "touches needs a finger count from 1 to 10, got \"99999999999999999999\""},
@@ -123,7 +123,7 @@ TEST(InputScriptParse, RefusesABadLineByNumberSayingWhatWasExpected) {
         {"1.0 touches 2 600 300 0.5", "touches needs point 2 of 2 (X Y or @path), got \"0.5\""},
         {"1.0 tap 5 5 5", "unexpected \"5\" after the tap event (a comment starts with #)"},
         {"1.0 hold 5 5 1 // held", "unexpected \"//\" after the hold event (a comment starts with #)"},
-        {"1.0 tapp\x01\"x 5 5", "unknown verb \"tapp\\x01\\x22x\"; expected tap, doubletap, swipe, drag, hold or touches"},
+        {"1.0 tapp\x01\"x 5 5", "unknown verb \"tapp\\x01\\x22x\"; expected tap, doubletap, swipe, drag, hold, touches or close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

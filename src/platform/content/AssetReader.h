@@ -15,7 +15,13 @@ public:
     virtual std::optional<std::string> Read(const std::string& path) = 0;
     // File names in a folder, sorted; empty when there is no such folder.
     virtual std::vector<std::string> List(const std::string& folder) = 0;
+    // Why Read gives nothing for `path`: "no such file", "it is a folder", the system's reason.
+    // Plain files by default; a reader of a package may know better.
+    [[nodiscard]] virtual std::string WhyUnreadable(const std::string& path);
 };
+
+// "PATH: cannot be read (WHY)".
+[[nodiscard]] std::string CannotBeRead(AssetReader& reader, const std::string& path);
 
 // Plain files through the C++ standard library.
 class FileAssetReader final : public AssetReader {

@@ -9,7 +9,7 @@ std::string Assets::PathOf(const std::string& relative) const { return root_ + "
 
 std::string Assets::ReadText(const std::string& relative) const {
     auto text = reader_->Read(PathOf(relative));
-    if (!text) throw AssetError(PathOf(relative) + ": cannot be read");
+    if (!text) throw AssetError(CannotBeRead(*reader_, PathOf(relative)));
     return *text;
 }
 

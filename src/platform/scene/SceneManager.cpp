@@ -150,8 +150,9 @@ void SceneManager::LoadFileNow(const std::string& path) {
 void SceneManager::Advance(SceneLoad& load) {
     try {
         if (load.stage_ == 0) {
-            auto text = world_.GetServices().assets->Reader().Read(load.path_);
-            if (!text) throw SceneError(load.path_ + ": cannot be read");
+            AssetReader& reader = world_.GetServices().assets->Reader();
+            auto text = reader.Read(load.path_);
+            if (!text) throw SceneError(CannotBeRead(reader, load.path_));
             load.data_ = ParseSceneFile(*text, load.path_);
             load.progress_ = kProgressParsed;
         } else if (load.stage_ == 1) {

@@ -9,4 +9,10 @@ void AppQuit::Quit() {
     requested_ = true;
 }
 
+void AppQuit::RequestClose() {
+    LogLine("[system] close requested");
+    if (closeHandler_) closeHandler_();
+    else Quit();
+}
+
 }  // namespace plimble
