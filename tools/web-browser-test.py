@@ -285,7 +285,7 @@ def play(game, args, check):
     shot(page, args, "home")
     check(page.wait_for_line("[web] data folder stored", 10) is not None, "the record stored in the browser")
     # The ad list's address has no server: the browser's request fails and says so.
-    check(page.wait_for_line("[web] GET http://www.plimble-games.example/", 20) is not None,
+    check(page.wait_for_line("[web] GET https://www.plimble-games.example/", 20) is not None,
           "web requests go through the browser and their failures are logged")
     first_record = read_record(page)
     check(first_record is not None, f"the record is in the data folder ({len(first_record or b'')} bytes)")

@@ -20,23 +20,20 @@
   window.addEventListener('error', function (event) { fail(broken, event.message); });
   window.addEventListener('unhandledrejection', function (event) { fail(broken, event.reason); });
 
-  // The first frame: a frame callback of the running game that returned.
-  var runtimeReady = false;
-  var requestFrame = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = function (callback) {
-    return requestFrame(function (time) {
-      callback(time);
-      if (runtimeReady && !started) {
-        started = true;
-        document.documentElement.dataset.plimble = 'started';
-        takeOverUpdate();
-      }
-    });
-  };
+  // The game shows its first frame once that frame holds all its art; till then the canvas
+  // stays hidden over the page's own sky.
+  var canvas = document.getElementById('canvas');
+  function shown() {
+    if (started) return;
+    started = true;
+    canvas.style.visibility = 'visible';
+    document.documentElement.dataset.plimble = 'started';
+    takeOverUpdate();
+  }
 
   window.Module = {
-    canvas: document.getElementById('canvas'),
-    onRuntimeInitialized: function () { runtimeReady = true; },
+    canvas: canvas,
+    plimbleShown: shown,
     onAbort: function (what) { fail(broken, what); },
   };
   var unable = 'This browser cannot play Plimble. A recent Chrome, Firefox, Edge or Safari can.';

@@ -29,6 +29,11 @@ EM_JS(int, plimble_take_page_events, (), {
     return screen ? screen.take() : 0;
 });
 
+// The page shows the canvas from the first frame that holds all its art on.
+EM_JS(void, plimble_show_game, (), {
+    if (Module['plimbleShown']) Module['plimbleShown']();
+});
+
 EM_JS(void, plimble_keep_awake, (int isWanted), {
     var screen = Module['plimbleScreen'];
     if (screen) screen.keepAwake(!!isWanted);
@@ -88,10 +93,13 @@ bool WebLoop::Step() {
     FollowScene();
     // A frame like the one on the canvas is left as it is: the canvas keeps showing it.
     if (renderer_->DrawChanged(*world_, &setup_->Notice())) window_->Present();
-    if (!isFirstFrameMarked_) {
+    // The canvas is shown once a frame has all its art, so that the home screen does not
+    // appear piece by piece as the browser draws its pictures; past kArtWaitSeconds, as it is.
+    if (!isShown_ && (!renderer_->IsMissingArt() || time_ >= kArtWaitSeconds)) {
         // For the page's timing: the first frame is on the canvas.
         EM_ASM(performance.mark('plimble-first-frame'));
-        isFirstFrameMarked_ = true;
+        plimble_show_game();
+        isShown_ = true;
     }
     return !run_->IsQuitRequested();
 }

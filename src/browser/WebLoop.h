@@ -25,6 +25,7 @@ class World;
 class WebLoop {
 public:
     static constexpr double kMaxStepSeconds = 0.1;  // the longest step of game time
+    static constexpr double kArtWaitSeconds = 3;    // game time the first frame waits for its art
 
     explicit WebLoop(const Options& options);
     ~WebLoop();
@@ -51,7 +52,7 @@ private:
     double time_ = 0;         // game seconds
     double lastStart_ = -1;   // the browser's clock at the last frame, in seconds
     int activeScene_ = -1;    // the build number told to the page
-    bool isFirstFrameMarked_ = false;
+    bool isShown_ = false;  // the page shows the canvas
 };
 
 }  // namespace plimble

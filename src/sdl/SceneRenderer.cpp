@@ -189,6 +189,7 @@ void SceneRenderer::DrawPrepared(World& world, uint64_t signature) {
     SDL_RenderFlush(renderer_);
     textures_.EndFrame();
     text_.EndFrame();
+    if (textures_.LeftOutArt()) drawnSignature_.reset();
 }
 
 void SceneRenderer::DrawItems(const Camera* camera) {

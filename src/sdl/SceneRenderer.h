@@ -71,6 +71,9 @@ public:
     [[nodiscard]] bool DrawChanged(World& world, ScreenNotice* notice = nullptr);
     // The next DrawChanged draws: the target's pixels were lost, or are to be read.
     void Invalidate() { drawnSignature_.reset(); }
+    // Whether the last frame drawn left out art that is still being drawn (it is drawn again
+    // next frame, whatever changed).
+    [[nodiscard]] bool IsMissingArt() const { return textures_.LeftOutArt(); }
 
     [[nodiscard]] const DrawStats& Stats() const { return stats_; }
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }

@@ -72,7 +72,10 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
         if (!picture->faces[f].isMade) MakeBaked(*picture, sprite.name, f);
     }
     Face& face = picture->faces[f];
-    if (!face.isMade) return {};  // the browser is still drawing it
+    if (!face.isMade) {  // the rasteriser is still drawing it
+        leftOut_ = true;
+        return {};
+    }
     face.isHeld = false;
     if (face.whole.x <= 0) return PlaceholderPicture();
     face.lastUsed = frame_;
@@ -286,6 +289,8 @@ void TextureCache::EndFrame() {
         decoder_.SetArtScale(std::max(1.0, std::ceil(height / (2 * kCameraHalfHeight * Sprite::kDefaultPixelsPerUnit) * 4) / 4));
     if (frame_ > 0 && !preparing_.empty()) decoder_.Start();
     MakeDecoded();
+    lastFrameLeftOut_ = leftOut_;
+    leftOut_ = false;
     ++frame_;
     std::vector<long long> uses;
     auto age = [this, &uses](Picture& picture, long long keepFrames) {

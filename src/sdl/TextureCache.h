@@ -92,6 +92,8 @@ public:
     // The art is drawn by `rasteriser` (which must outlive the cache) instead of read baked.
     // Set before the first picture is asked for.
     void RasteriseWith(ArtRasteriser* rasteriser) { decoder_.RasteriseWith(rasteriser); }
+    // Whether the frame last ended left out a picture the rasteriser was still drawing.
+    [[nodiscard]] bool LeftOutArt() const { return lastFrameLeftOut_; }
     // Ends a frame: makes textures of decoded pictures, lets go of what has not been drawn
     // for a while.
     void EndFrame();
@@ -159,6 +161,8 @@ private:
     TexturePtr placeholder_;
     TexturePtr dot_;
     long long frame_ = 0;
+    bool leftOut_ = false;           // this frame left out a picture still being drawn
+    bool lastFrameLeftOut_ = false;
     long long preparedFrame_ = -1;     // when the latest pictures were prepared
     // Handed to the decoder, their textures not made yet: each is with the decoder or in arrived_.
     std::set<std::string> preparing_;
