@@ -36,7 +36,10 @@ const char* Usage() {
            "  --offline           the internet is reported unreachable\n"
            "  --check-assets      validate every scene and template, then exit\n"
            "  --assets DIR        the assets folder (default: the game's own)\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "exit status: 0 for a run that went as asked; 1 when it could not (a file refused or not written, a\n"
+           "  script that cannot go on, an engine error); 2 for a bad command line; 3 when it ran to its end\n"
+           "  but the game logged errors\n";
 }
 
 namespace {

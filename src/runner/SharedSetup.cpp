@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runner/GameSetup.h"
+#include "runner/RunFiles.h"
 #include "platform/content/Assets.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
@@ -24,9 +25,12 @@ void LoadSettings(World& world, const Options& options) {
     }
     std::string overrideText;
     if (!options.settingsFile.empty()) {
-        auto text = services.assets->Reader().Read(options.settingsFile);
-        if (!text) throw SetupError{options.settingsFile + ": cannot be read"};
-        overrideText = *text;
+        // Read to its end as the input script is: a file whose size reads 0 may hold a lot.
+        try {
+            overrideText = ReadRunFile(options.settingsFile, "settings file");
+        } catch (const RunFileError& e) {
+            throw SetupError{e.what()};
+        }
     }
     std::vector<std::string> warnings;
     try {
