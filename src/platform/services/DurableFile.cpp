@@ -18,6 +18,7 @@ namespace {
 constexpr mode_t kFileMode = 0666;  // narrowed by the process's umask, like any new file
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kSuffixDigits = 8;
+static_assert(kTemporaryMark.size() + kSuffixDigits == DurableFile::kTemporarySuffixBytes);
 // Names are drawn afresh after a clash; this many clashes in a row mean something other
 // than chance fills the names.
 constexpr int kMaxNameTries = 100;

@@ -22,6 +22,11 @@ class DurableFile {
 public:
     DurableFile() = delete;
 
+    // What a temporary file's name adds to the file's: ".tmp-" and eight hex digits. A name
+    // that is to be replaced must leave this much room below the system's kMaxNameBytes.
+    static constexpr size_t kTemporarySuffixBytes = 13;
+    static constexpr size_t kMaxNameBytes = 255;
+
     // Writes `bytes` to a temporary file of a new name beside `path` (`path` + ".tmp-" and
     // eight random hex digits, made only if no file, folder or link has that name, so that
     // nothing left there can block the save or redirect it), flushes it, renames it to
