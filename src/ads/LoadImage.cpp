@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 #include "platform/services/WebClient.h"
 #include "platform/services/WebRules.h"
@@ -97,7 +98,9 @@ Routine LoadImage::GetTexture(std::string newURL) {
         // would stand for the ad on every later launch.
         LogLine("Picture not used, the server answered " + std::to_string(request->Status()) + ": " + newURL);
     } else if (std::shared_ptr<const Texture> picture = request->Picture()) {
-        if (!isFoundLocally) {
+        if (!isFoundLocally && !services.writer->Refusal().empty()) {
+            LogLine("Picture not cached: " + services.writer->Refusal());
+        } else if (!isFoundLocally) {
             const std::string& bytes = request->Bytes();
             try {
                 DurableFile::RemoveLeftovers(localPath);
