@@ -121,7 +121,7 @@ bool InputScriptPlayer::LookUp(size_t event, double time, InputFrame& frame) {
     p.lookedUp = true;
     p.found = true;
     for (const ScriptPoint& point : script_.events[event].points) {
-        Aim at = point.IsObject() ? resolver_(point.path) : Aim{point.pixels, {}};
+        Aim at = point.IsObject() ? resolver_(point.path) : Aim{point.pixels, {}, {}};
         if (!at.pixels) {
             frame.errors.push_back(Where(event) + at.missing + " at " + Seconds(time) + " s");
             p.found = false;

@@ -96,7 +96,9 @@ std::vector<std::pair<double, std::string>> LeavingLines(const std::string& log)
 
 TEST_P(GateScenes, EachControlLeadingOutActsOnlyAfterAFullHoldAndThenOnce) {
     const std::vector<Control> controls = FindControls();
-    if (std::string(GetParam()) == "MainScene") EXPECT_GE(controls.size(), 5u) << "exit, share, video, social page, publisher";
+    if (std::string(GetParam()) == "MainScene") {
+        EXPECT_GE(controls.size(), 5u) << "exit, share, video, social page, publisher";
+    }
     std::string script;
     for (size_t i = 0; i < controls.size(); ++i) {
         const double start = kFound + kPerControl * static_cast<double>(i);

@@ -248,8 +248,11 @@ TEST_F(Runner, ATapAtAnObjectThatCannotBeSeenSaysSo) {
                                 "--input", Path("taps.txt"), "--data-dir", Path("data")});
         EXPECT_EQ(code, 0) << err;
         const std::string line = std::string("plimble: warning: ") + Path("") + c.warning + "\n";
-        if (*c.warning) EXPECT_NE(err.find(line), std::string::npos) << err;
-        else EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+        if (*c.warning) {
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+        }
     }
 }
 
