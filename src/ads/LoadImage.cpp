@@ -13,8 +13,10 @@
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 #include "platform/services/WebClient.h"
+#include "platform/services/WebRules.h"
 #include "platform/content/FieldRegistration.h"
 
 namespace plimble {
@@ -24,6 +26,16 @@ namespace fs = std::filesystem;
 namespace {
 void SetInHouseAdReady(bool isReady) {
     if (GameManager::instance) GameManager::instance->isInHouseAdReady = isReady;
+}
+
+// Why the web client would refuse to read the cached file at `path`, or "" when it would not.
+std::string RefusedCachedFile(const std::string& folder, const std::string& path) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (fs::is_symlink(link) && !WebRules::IsInside(folder, path)) return "it leads out of the data folder";
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > WebRules::kPictureLimit)
+        return "it is larger than " + WebRules::SizeText(WebRules::kPictureLimit);
+    return {};
 }
 }  // namespace
 
@@ -59,10 +71,15 @@ Routine LoadImage::GetTexture(std::string newURL) {
         SetInHouseAdReady(false);
         co_return;
     }
-    const std::string localPath = services.dataFolder->Path() + "/" + name;
+    const std::string localPath = services.dataFolder->Path() + "/" + CacheFileName(name);
     std::string address = newURL;
     bool isFoundLocally = false;
     std::error_code ec;
+    if (const std::string refused = RefusedCachedFile(services.dataFolder->Path(), localPath); !refused.empty()) {
+        // The web client would refuse it at every launch and the ad would never show again.
+        fs::remove(localPath, ec);
+        LogLine("Cached picture removed, " + refused + ": " + localPath);
+    }
     if (fs::is_regular_file(localPath, ec)) {
         address = "file://" + localPath;
         LogLine("Image found on local path :: " + address);
@@ -81,7 +98,9 @@ Routine LoadImage::GetTexture(std::string newURL) {
         // would stand for the ad on every later launch.
         LogLine("Picture not used, the server answered " + std::to_string(request->Status()) + ": " + newURL);
     } else if (std::shared_ptr<const Texture> picture = request->Picture()) {
-        if (!isFoundLocally) {
+        if (!isFoundLocally && !services.writer->Refusal().empty()) {
+            LogLine("Picture not cached: " + services.writer->Refusal());
+        } else if (!isFoundLocally) {
             const std::string& bytes = request->Bytes();
             try {
                 DurableFile::RemoveLeftovers(localPath);

@@ -9,8 +9,11 @@
 //
 // Files only ever appear whole: a download is written to a temporary name and renamed once it
 // has arrived and decoded, and a cached file that no longer decodes is deleted (logged), so
-// that the next launch fetches it again. A picture that comes with an error status is neither
-// cached nor shown (logged): it is the server's error page, not the ad. A name that could
+// that the next launch fetches it again; one the web client would refuse (a link out of the
+// data folder, a file past the picture cap) is deleted too (logged) and fetched anew. A name
+// too long to leave room for the temporary suffix is cached under a shortened one
+// (CacheFileName). A picture that comes with an error status is neither cached nor shown
+// (logged): it is the server's error page, not the ad. A name that could
 // reach outside the cache is refused.
 
 #include <string>

@@ -14,6 +14,11 @@ namespace plimble {
 // one of their side files), which a download must never replace.
 [[nodiscard]] std::string PictureNameProblem(std::string_view name);
 
+// The cache's file for the picture `name` (one PictureNameProblem accepts): the name itself,
+// or, when it leaves no room for a temporary file's suffix, its start and a hash of all of
+// it, so that the same name always maps to the same file.
+[[nodiscard]] std::string CacheFileName(std::string_view name);
+
 // Everything after the last "/" of `address`.
 [[nodiscard]] std::string_view LastSegment(std::string_view address);
 

@@ -103,7 +103,9 @@ void Drag::OnDragStart(const PointerEvent&) {
     if (!camera) return;
     const Vector3 position = GetTransform().Position();
     zDistanceToCamera = std::fabs(position.z - camera->GetTransform().Position().z);
-    const Vector2 pointer = PrimaryPointer();
+    // Clamped as the drag's pointer is: an offset from a pointer far off the screen would
+    // carry the sticker off it.
+    const Vector2 pointer = ClampToWindow(PrimaryPointer());
     offsetToMouse = position - camera->ScreenToWorldPoint({pointer.x, pointer.y, zDistanceToCamera});
     if (SceneManagerPuzzle::instance) SceneManagerPuzzle::instance->DestroyHintPrefab();
 }
@@ -114,16 +116,15 @@ void Drag::OnDrag(const PointerEvent& event) {
     if (GetWorld().GetInput().TouchCount() > 1) return;
     Camera* camera = Camera::Main(GetWorld());
     if (!camera) return;
-    const Vector2 q = ClampToWindow(event);
+    const Vector2 q = ClampToWindow(event.position);
     GetTransform().SetPosition(camera->ScreenToWorldPoint({q.x, q.y, zDistanceToCamera}) + offsetToMouse);
     SetColliderEnabled(false);
 }
 
-Vector2 Drag::ClampToWindow(const PointerEvent& data) const {
+Vector2 Drag::ClampToWindow(Vector2 p) const {
     const Input& screen = GetWorld().GetInput();
     const auto width = static_cast<float>(screen.ScreenWidth());
     const auto height = static_cast<float>(screen.ScreenHeight());
-    const Vector2 p = data.position;
     const float x = p.x < clampWidth ? clampWidth : p.x > width - clampWidth ? width - clampWidth : p.x;
     const float bottom = 2 * clampHeight;
     const float top = height - 1.2f * clampHeight;

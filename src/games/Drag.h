@@ -1,7 +1,8 @@
 #pragma once
 // A puzzle sticker. Pressed with a finger it grows and rises above the others; dragged it
-// follows the finger, kept inside the screen's margins; let go anywhere but on its own shadow
-// it glides home. Its shadow (Drop) sets and clears `isDropped` on a correct drop.
+// follows the finger, kept inside the screen's margins (where the drag starts as well as
+// after); let go anywhere but on its own shadow it glides home. Its shadow (Drop) sets and
+// clears `isDropped` on a correct drop.
 //
 // Its home is worked out when it is made: a sticker authored left of a pixel margin, as
 // every sticker of a scene a few world units wide is, stands in a column 7 % of the screen's
@@ -39,7 +40,8 @@ public:
 
     void SetDefaultPosition();
     [[nodiscard]] Vector3 SetDragSize() const;
-    [[nodiscard]] Vector2 ClampToWindow(const PointerEvent& data) const;
+    // A pointer position held inside the screen's margins, pixels.
+    [[nodiscard]] Vector2 ClampToWindow(Vector2 pointer) const;
 
     [[nodiscard]] bool IsMoving() const { return isMoving; }
 

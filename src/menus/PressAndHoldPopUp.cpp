@@ -1,6 +1,7 @@
 #include "menus/PressAndHoldPopUp.h"
 
 #include "core/GameManager.h"
+#include "menus/HoldTurn.h"
 #include "menus/IPressHold.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/audio/SoundSource.h"
@@ -27,14 +28,29 @@ void PressAndHoldPopUp::StartProgress(bool status) {
     if (progressbarSprite) progressbarSprite->SetActive(status);
     isPressed = status;
     progress = 0;
+    if (status) turn_ = HoldTurn::Begin();
     if (slider) slider->SetValue(0);
+}
+
+void PressAndHoldPopUp::OnPress(const PointerEvent& event) {
+    if (holdingFinger_ != kNoFinger) return;
+    holdingFinger_ = event.pointerId;
+    StartProgress(true);
+}
+
+void PressAndHoldPopUp::LetGo(int finger) {
+    if (finger != holdingFinger_) return;
+    holdingFinger_ = kNoFinger;
+    StartProgress(false);
 }
 
 void PressAndHoldPopUp::Step() {
     if (!isPressed) return;
     progress += GetWorld().DeltaTime();
     if (slider) slider->SetValue(progress);
-    if (progress >= kHoldSeconds) TimeFinish();
+    if (progress < kHoldSeconds) return;
+    if (HoldTurn::Complete(turn_)) TimeFinish();
+    else StartProgress(false);
 }
 
 void PressAndHoldPopUp::TimeFinish() {

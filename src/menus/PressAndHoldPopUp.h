@@ -2,7 +2,9 @@
 // The hold button of a press-and-hold popup: the slider fills with the seconds held, and a
 // hold of kHoldSeconds without a break tells the opener. Letting go, or sliding off the
 // button, loses the progress. The popup holds the app's modal switch for as long as it
-// exists, so however it goes (Close, its opener, or with its scene) taps come back.
+// exists, so however it goes (Close, its opener, or with its scene) taps come back. The hold
+// is the first finger's: others on the button change nothing, and it takes its turn with the
+// other holds under way (HoldTurn).
 
 #include <string_view>
 
@@ -40,17 +42,23 @@ public:
     static SceneObject& Open(const Template& prefab, Component& opener, std::string_view tag = {});
 
     [[nodiscard]] unsigned HandledPointerEvents() const override { return kPress | kRelease | kPointerExit; }
-    void OnPress(const PointerEvent&) override { StartProgress(true); }
-    void OnRelease(const PointerEvent&) override { StartProgress(false); }
-    void OnPointerExit(const PointerEvent&) override { StartProgress(false); }
+    void OnPress(const PointerEvent& event) override;
+    void OnRelease(const PointerEvent& event) override { LetGo(event.pointerId); }
+    void OnPointerExit(const PointerEvent& event) override { LetGo(event.pointerId); }
 
 protected:
     void Step() override;
+    void OnDisable() override { holdingFinger_ = kNoFinger; }
     void OnDestroy() override;
 
 private:
+    void LetGo(int finger);
+
+    static constexpr int kNoFinger = -1;
     float progress = 0;  // seconds held so far
     bool isPressed = false;
+    int holdingFinger_ = kNoFinger;  // the pointer whose press began the hold
+    unsigned turn_ = 0;              // HoldTurn::Begin as the hold began
 };
 
 }  // namespace plimble

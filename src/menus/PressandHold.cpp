@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
+#include "menus/HoldTurn.h"
 #include "menus/SceneManagerHome.h"
 #include "platform/content/FieldRegistration.h"
 
@@ -30,21 +31,26 @@ bool PressandHold::IsExitUnlocked() const {
     return Action() == GateAction::Exit && GameManager::instance && GameManager::instance->gameData->isChildLockOff;
 }
 
-void PressandHold::OnPress(const PointerEvent&) {
+void PressandHold::OnPress(const PointerEvent& event) {
+    if (holdingFinger_ != kNoFinger) return;
+    holdingFinger_ = event.pointerId;
     if (IsExitUnlocked()) {
         GameManager::instance->Exit();
         return;
     }
+    turn_ = HoldTurn::Begin();
     SetPanelActive(true);
     StartRoutine("StartHoldTimer", StartHoldTimer());
     StartRoutine("StartDisplay", StartDisplay());
 }
 
-void PressandHold::OnRelease(const PointerEvent&) { StopHold(); }
+void PressandHold::OnRelease(const PointerEvent& event) { StopHold(event.pointerId); }
 
-void PressandHold::OnPointerExit(const PointerEvent&) { StopHold(); }
+void PressandHold::OnPointerExit(const PointerEvent& event) { StopHold(event.pointerId); }
 
-void PressandHold::StopHold() {
+void PressandHold::StopHold(int finger) {
+    if (finger != holdingFinger_) return;
+    holdingFinger_ = kNoFinger;
     if (!IsExitUnlocked()) StopRoutines("StartHoldTimer");
 }
 
@@ -55,7 +61,7 @@ Routine PressandHold::StartHoldTimer() {
     ShowText(kOneSecondText + word);
     co_await Wait(kHoldStepSeconds);
     SetPanelActive(false);
-    Perform();
+    if (HoldTurn::Complete(turn_)) Perform();
 }
 
 Routine PressandHold::StartDisplay() {

@@ -3,7 +3,8 @@
 // control's one action, chosen by `buttonId` (kGateControls). While held, the text panel
 // counts down from two seconds to one; letting go or sliding off stops the count, and the
 // text goes two seconds after the press whatever happens. A parent who turned the exit lock
-// off (the record's isChildLockOff) leaves with the exit control on a plain press.
+// off (the record's isChildLockOff) leaves with the exit control on a plain press. However
+// many fingers press the control, one hold acts once (HoldTurn).
 
 #include <array>
 #include <string>
@@ -70,14 +71,22 @@ public:
     void OnRelease(const PointerEvent& event) override;
     void OnPointerExit(const PointerEvent& event) override;
 
+protected:
+    // A control put away under a finger hears no lift: the next press holds anew.
+    void OnDisable() override { holdingFinger_ = kNoFinger; }
+
 private:
     Routine StartHoldTimer();
     Routine StartDisplay();
     [[nodiscard]] bool IsExitUnlocked() const;
     void ShowText(const std::string& text);
     void SetPanelActive(bool active);
-    void StopHold();
+    void StopHold(int finger);
     void Perform();
+
+    int holdingFinger_ = kNoFinger;  // the pointer whose press began the hold under way
+    unsigned turn_ = 0;              // HoldTurn::Begin at that press
+    static constexpr int kNoFinger = -1;
 };
 
 }  // namespace plimble

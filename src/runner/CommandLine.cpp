@@ -39,7 +39,10 @@ const char* Usage() {
            "  --verbose           a windowed run prints its whole log (else it goes to plimble.log in the\n"
            "                      data folder, and only problems reach the console)\n"
            "  --version           the game's name and version\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "exit status: 0 for a run that went as asked; 1 when it could not (a file refused or not written, a\n"
+           "  script that cannot go on, an engine error); 2 for a bad command line; 3 when it ran to its end\n"
+           "  but the game logged errors\n";
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/content/LoadContext.h"
 #include "platform/inspect/StateDump.h"
+#include "platform/view/DrawList.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdSdk.h"
@@ -28,6 +29,16 @@ namespace {
 // frames a second falls on a frame.
 constexpr double kTimeTolerance = 1e-9;
 
+// Whether anything of `object` or its descendants is in the frame's drawing.
+bool IsDrawn(World& world, const SceneObject& object) {
+    DrawList list;
+    list.Build(world);
+    return std::ranges::any_of(list.Items(), [&](const DrawItem& item) {
+        const SceneObject& drawn = item.component->Object();
+        return &drawn == &object || drawn.IsDescendantOf(object);
+    });
+}
+
 std::vector<TimedFile> ByTime(std::vector<TimedFile> files) {
     std::stable_sort(files.begin(), files.end(), [](const TimedFile& a, const TimedFile& b) { return a.time < b.time; });
     return files;
@@ -38,9 +49,13 @@ std::vector<TimedFile> ByTime(std::vector<TimedFile> files) {
 InputScriptPlayer::Resolver AimAtObjects(World& world) {
     return [&world](const std::string& path) -> InputScriptPlayer::Aim {
         SceneObject* o = world.Find(path);
-        if (!o) return {std::nullopt, "no object at @" + path};
-        if (auto rect = ScreenRectOf(world, *o)) return {rect->Center(), {}};
-        return {std::nullopt, "@" + path + " has no screen rectangle (" + WhyNoScreenRect(*o) + ")"};
+        if (!o) return {std::nullopt, "no object at @" + path, {}};
+        auto rect = ScreenRectOf(world, *o);
+        if (!rect) return {std::nullopt, "@" + path + " has no screen rectangle (" + WhyNoScreenRect(*o) + ")", {}};
+        std::string warning;
+        if (!o->ActiveInHierarchy()) warning = "@" + path + " is inactive";
+        else if (!IsDrawn(world, *o)) warning = "@" + path + " is hidden (nothing of it is drawn)";
+        return {rect->Center(), {}, std::move(warning)};
     };
 }
 
@@ -90,6 +105,7 @@ bool GameRun::RunFrame(double time, float deltaTime) {
     if (input_) {
         InputFrame in = input_->Step(time);
         for (const auto& error : in.errors) std::fprintf(stderr, "plimble: %s\n", error.c_str());
+        for (const auto& warning : in.warnings) std::fprintf(stderr, "plimble: warning: %s\n", warning.c_str());
         if (!in.errors.empty()) return false;
         in.ApplyTo(world_.GetInput());
         for (int i = 0; i < in.closeRequests; ++i) world_.GetServices().quit->RequestClose();
@@ -144,12 +160,19 @@ std::vector<std::string> GameRun::TakeDueScreenshots(double time) {
     return due;
 }
 
+int GameRun::ExitCode() const {
+    if (isWriteFailed_) return 1;
+    return world_.GetLog().Errors() > 0 ? kExitLogHoldsErrors : 0;
+}
+
 bool GameRun::IsQuitRequested() const { return world_.GetServices().quit->Requested(); }
 
 std::vector<std::string> GameRun::Finish() {
     world_.GetServices().writer->Flush();
     for (const TimedFile& dump : dumps_) WarnLate("dump", dump, "holds the last frame's state");
     WriteDumps(0, true);
+    if (input_)
+        for (auto& [time, event] : input_->Unplayed()) WarnLate("input event", {time, std::move(event)}, "is not played");
     std::vector<std::string> late;
     for (const TimedFile& shot : screenshots_) {
         WarnLate("screenshot", shot, "shows the last frame");

@@ -20,6 +20,8 @@ namespace plimble {
 
 class World;
 
+constexpr int kExitLogHoldsErrors = 3;
+
 // Where an input script's "@path" lands in `world`: the centre of the object's screen
 // rectangle, or why there is none.
 InputScriptPlayer::Resolver AimAtObjects(World& world);
@@ -49,12 +51,13 @@ public:
     // At the end of the run: completes the saves under way (their failures logged), writes the
     // dumps whose time never came, with the last state, and hands out the screenshots whose
     // time never came, to be taken of the last frame; a warning on standard error says so for
-    // each.
+    // each, and for each input event the run ended before.
     [[nodiscard]] std::vector<std::string> Finish();
     // Notes a file that could not be written (reported), so the run ends with exit code 1.
     void ReportWriteFailure(const std::string& what);
-    // 0, or 1 when a file could not be written.
-    [[nodiscard]] int ExitCode() const { return isWriteFailed_ ? 1 : 0; }
+    // 0; 1 when a file could not be written; else kExitLogHoldsErrors when the game logged
+    // errors (LogError) but ran on.
+    [[nodiscard]] int ExitCode() const;
 
 private:
     void WriteDumps(double time, bool all);

@@ -17,6 +17,18 @@ std::string Seconds(double time) {
     return buf;
 }
 
+const char* VerbName(InputVerb verb) {
+    switch (verb) {
+    case InputVerb::Tap: return "tap";
+    case InputVerb::DoubleTap: return "doubletap";
+    case InputVerb::Swipe: return "swipe";
+    case InputVerb::Drag: return "drag";
+    case InputVerb::Hold: return "hold";
+    case InputVerb::Touches: return "touches";
+    }
+    return "event";
+}
+
 // In double precision, so that far-apart points cannot overflow to infinity between them.
 Vector2 Along(Vector2 from, Vector2 to, double fraction) {
     return {static_cast<float>(from.x + (static_cast<double>(to.x) - from.x) * fraction),
@@ -113,14 +125,27 @@ bool InputScriptPlayer::LookUp(size_t event, double time, InputFrame& frame) {
     p.lookedUp = true;
     p.found = true;
     for (const ScriptPoint& point : script_.events[event].points) {
-        Aim at = point.IsObject() ? resolver_(point.path) : Aim{point.pixels, {}};
+        Aim at = point.IsObject() ? resolver_(point.path) : Aim{point.pixels, {}, {}};
         if (!at.pixels) {
             frame.errors.push_back(Where(event) + at.missing + " at " + Seconds(time) + " s");
             p.found = false;
+        } else if (!at.warning.empty()) {
+            frame.warnings.push_back(Where(event) + at.warning + "; the " + VerbName(script_.events[event].verb) +
+                                     " lands at its centre at " + Seconds(time) + " s");
         }
         p.pixels.push_back(at.pixels.value_or(Vector2()));
     }
     return p.found;
+}
+
+std::vector<std::pair<double, std::string>> InputScriptPlayer::Unplayed() const {
+    std::vector<std::pair<double, std::string>> unplayed;
+    for (size_t i = 0; i < script_.events.size(); ++i) {
+        if (points_[i].lookedUp) continue;
+        const InputEvent& e = script_.events[i];
+        unplayed.emplace_back(e.time, script_.file + ":" + std::to_string(e.line) + " " + VerbName(e.verb));
+    }
+    return unplayed;
 }
 
 std::string InputScriptPlayer::Where(size_t event) const {

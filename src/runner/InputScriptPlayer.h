@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -37,6 +38,9 @@ struct InputFrame {
     // screen to aim at, or a finger that a screen could not track; the script cannot go on as
     // written, so the run should stop with a non-zero exit.
     std::vector<std::string> errors;
+    // One line each, "FILE:LINE: @path is inactive; the tap lands at its centre at T s": the
+    // script goes on, but what it touches cannot be seen there.
+    std::vector<std::string> warnings;
 
     void ApplyTo(Input& input) const;
 };
@@ -44,10 +48,12 @@ struct InputFrame {
 class InputScriptPlayer {
 public:
     // Where a point "@path" lands: the centre of the object's screen rectangle in pixels, or
-    // nothing and why ("no object at @path").
+    // nothing and why ("no object at @path"); with a warning when the object cannot be seen
+    // ("@path is inactive").
     struct Aim {
         std::optional<Vector2> pixels;
         std::string missing;
+        std::string warning;
     };
     using Resolver = std::function<Aim(const std::string& path)>;
 
@@ -55,6 +61,9 @@ public:
 
     // Call once per frame, with increasing game time in seconds.
     [[nodiscard]] InputFrame Step(double time);
+    // The events none of whose fingers has begun, as (time, "FILE:LINE verb"): at the end of
+    // a run, those it ended before.
+    [[nodiscard]] std::vector<std::pair<double, std::string>> Unplayed() const;
 
 private:
     struct Finger {

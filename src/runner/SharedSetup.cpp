@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "runner/GameSetup.h"
+#include "runner/RunFiles.h"
 #include "platform/content/Assets.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdSdk.h"
@@ -24,9 +26,12 @@ void LoadSettings(World& world, const Options& options) {
     }
     std::string overrideText;
     if (!options.settingsFile.empty()) {
-        auto text = services.assets->Reader().Read(options.settingsFile);
-        if (!text) throw SetupError{CannotBeRead(services.assets->Reader(), options.settingsFile)};
-        overrideText = *text;
+        // Read to its end as the input script is: a file whose size reads 0 may hold a lot.
+        try {
+            overrideText = ReadRunFile(options.settingsFile, "settings file");
+        } catch (const RunFileError& e) {
+            throw SetupError{e.what()};
+        }
     }
     std::vector<std::string> warnings;
     try {
@@ -40,14 +45,18 @@ void LoadSettings(World& world, const Options& options) {
 }
 
 std::string CheckDataFolder(World& world) {
+    Services& services = world.GetServices();
     try {
-        DurableFile::CheckFolder(world.GetServices().dataFolder->Path());
+        DurableFile::CheckFolder(services.dataFolder->Path());
+        return {};
     } catch (const DurableFileError& e) {
+        // Where files cannot be removed, each save would leave its temporary file for good.
+        if (dynamic_cast<const UnremovableFilesError*>(&e))
+            services.writer->Refuse(std::string("the data folder keeps nothing: ") + e.what());
         std::string problem = std::string(" cannot be used (") + e.what() + "); the game runs but nothing it saves is kept";
         world.GetLog().Write("[system] warning: the data folder" + problem);
         return problem;
     }
-    return {};
 }
 
 void StartAdSdk(World& world) {

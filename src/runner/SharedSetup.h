@@ -14,7 +14,8 @@ class World;
 // the browser); warnings go to the log.
 void LoadSettings(World& world, const Options& options);
 // Said at start-up rather than at the first save, which may come long after: logs the warning
-// and returns the problem, or an empty string when the data folder can be used.
+// and returns the problem, or an empty string when the data folder can be used. In a folder
+// where files cannot be removed, the writer is told to refuse every save.
 std::string CheckDataFolder(World& world);
 // The simulated ad SDK, as the settings describe it.
 void StartAdSdk(World& world);

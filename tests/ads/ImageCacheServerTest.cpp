@@ -1,8 +1,9 @@
 // The in-house ad and its image cache with the desktop web client and a loopback server of
 // the test's own, launch after launch on one data folder: the picture is downloaded once and
 // then read from the cache, a name shared by two addresses shares one file, a file that no
-// longer decodes is fetched again, a download that does not decode is never cached, and a
-// hostile list file changes no file and opens nothing.
+// longer decodes or that the client would refuse is fetched again, an id of any length is
+// cached, a download that does not decode is never cached, and a hostile list file changes
+// no file and opens nothing.
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,11 @@
 #include "desktop/CurlWebClient.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableFile.h"
 #include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/WebRules.h"
 #include "testing/LoopbackServer.h"
 #include "testing/PollUntil.h"
 
@@ -163,6 +166,71 @@ TEST_F(ImageCacheServerTest, ACachedFileThatNoLongerDecodesIsRemovedAndFetchedAg
     ASSERT_TRUE(RunUntilDelivered());
     EXPECT_EQ(server.Hits(Path("abc.png")), 1);
     EXPECT_EQ(ReadFile(dataDir / "abc.png"), png);
+}
+
+TEST_F(ImageCacheServerTest, ACachedFileTheClientWouldRefuseIsRemovedAndFetchedAgain) {
+    server.SetRoute(Path(AdInHouse::kListFileName), {200, "12;abc"});
+    server.SetRoute(Path("abc.png"), {200, png});
+    const fs::path outside = scratch.Folder() / "outside.png";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& cached)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a link out of the data folder",
+         [&](const fs::path& cached) {
+             std::ofstream(outside, std::ios::binary) << png;
+             fs::create_symlink(outside, cached);
+         },
+         "it leads out of the data folder"},
+        {"a file past the picture cap",
+         [](const fs::path& cached) {
+             std::ofstream(cached, std::ios::binary) << "x";
+             fs::resize_file(cached, WebRules::kPictureLimit + 1);  // sparse: no disk is spent
+         },
+         "it is larger than 8 MiB"},
+    };
+    int fetched = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path cached = dataDir / "abc.png";
+        fs::remove(cached);
+        c.make(cached);
+        Launch(0);
+        ASSERT_TRUE(RunUntilDelivered());
+        EXPECT_TRUE(rig->Logged(std::string("Cached picture removed, ") + c.why + ": " + cached.string()));
+        EXPECT_EQ(server.Hits(Path("abc.png")), ++fetched) << "fetched anew at once";
+        ASSERT_TRUE(rig->InHouse().adImage);
+        EXPECT_FALSE(fs::is_symlink(cached));
+        EXPECT_EQ(ReadFile(cached), png);
+    }
+    EXPECT_EQ(ReadFile(outside), png) << "the link's target is left alone";
+}
+
+TEST_F(ImageCacheServerTest, AnIdOfAnyLengthIsCachedUnderANameThatLeavesRoomForTheTemporarySuffix) {
+    int number = 12;
+    std::vector<std::string> names;
+    for (const size_t length : {238u, 239u, 245u, 251u, 252u, 400u}) {
+        SCOPED_TRACE(length);
+        const std::string id = std::string(length - 1, 'a') + std::to_string(length % 10);
+        server.SetRoute(Path(AdInHouse::kListFileName), {200, std::to_string(++number) + ";" + id});
+        server.SetRoute(Path(id + ".png"), {200, png});
+        Launch(0);
+        ASSERT_TRUE(RunUntilDelivered());
+        ASSERT_TRUE(rig->InHouse().adImage);
+        std::vector<std::string> files = FilesIn(dataDir);
+        std::erase(files, "savedGame.dat");
+        std::erase_if(files, [&](const std::string& f) { return std::find(names.begin(), names.end(), f) != names.end(); });
+        ASSERT_EQ(files.size(), 1u) << "cached, once";
+        EXPECT_LE(files[0].size() + DurableFile::kTemporarySuffixBytes, DurableFile::kMaxNameBytes) << files[0];
+        names.push_back(files[0]);
+
+        Launch(1);  // the odd launch uses the record: the same id finds the same file
+        ASSERT_TRUE(RunUntilDelivered());
+        EXPECT_TRUE(rig->Logged("Image found on local path :: file://" + (dataDir / files[0]).string()));
+        EXPECT_EQ(server.Hits(Path(id + ".png")), 1);
+    }
 }
 
 TEST_F(ImageCacheServerTest, ADownloadThatDoesNotDecodeIsNeverCached) {

@@ -249,6 +249,71 @@ TEST_F(Runner, ATapOnAButtonThatIsNotDrawnPressesNothing) {
     EXPECT_TRUE(isMoving(dump, "Control"));
 }
 
+TEST_F(Runner, ATapAtAnObjectThatCannotBeSeenSaysSo) {
+    // On 320 x 200 pixels: an inactive element, one under a canvas that does not draw, and a
+    // drawn one, side by side.
+    Write("scene.json", R"({ "objects": [
+  { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Off", "active": false, "components": [
+          { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0.333, 1], "size": [0, 0] }, { "type": "Image" } ] },
+      { "name": "Inner", "components": [ { "type": "Canvas", "enabled": false } ], "children": [
+          { "name": "Undrawn", "components": [
+              { "type": "UIRect", "anchorMin": [0.333, 0], "anchorMax": [0.666, 1], "size": [0, 0] }, { "type": "Image" } ] } ] },
+      { "name": "Shown", "components": [
+          { "type": "UIRect", "anchorMin": [0.666, 0], "anchorMax": [1, 1], "size": [0, 0] }, { "type": "Image" } ] } ] } ] })");
+    struct Case {
+        const char* path;
+        const char* warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"Canvas/Off", "taps.txt:1: @Canvas/Off is inactive; the tap lands at its centre at 1.000 s"},
+        {"Canvas/Inner/Undrawn", "taps.txt:1: @Canvas/Inner/Undrawn is hidden (nothing of it is drawn); the tap lands at its centre at 1.000 s"},
+        {"Canvas/Shown", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Write("taps.txt", std::string("1.0 tap @") + c.path + "\n");
+        auto [code, err] = Run({"--headless", "--seconds", "1.5", "--size", "320x200", "--scene-file", Path("scene.json"),
+                                "--input", Path("taps.txt"), "--data-dir", Path("data")});
+        EXPECT_EQ(code, 0) << err;
+        const std::string line = std::string("plimble: warning: ") + Path("") + c.warning + "\n";
+        if (*c.warning) {
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(Runner, AnInputEventAfterTheEndSaysItIsNotPlayed) {
+    Write("taps.txt", "0.5 tap 10 10\n5 hold 100 100 1\n");
+    auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), "--input", Path("taps.txt")});
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(err.find("plimble: warning: the run ended at 1.000 s, before the input event at 5 s: " + Path("taps.txt") +
+                       ":2 hold is not played\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find(":1 tap"), std::string::npos) << err;
+}
+
+TEST_F(Runner, ARunWhoseLogHoldsErrorsEndsWithItsOwnCode) {
+    // A walker with no path to follow says so in the log, and the run goes on.
+    Write("scene.json", R"({ "objects": [ { "name": "Walker", "components": [ { "type": "FollowPath" } ] } ] })");
+    auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), "--scene-file", Path("scene.json")});
+    EXPECT_EQ(code, 3) << err;
+    EXPECT_NE(err.find("error at Walker: "), std::string::npos) << err;
+    EXPECT_NE(std::string(Usage()).find("exit status"), std::string::npos);
+}
+
+TEST_F(Runner, ASettingsFileIsReadToItsEndWhateverItsSizeSays) {
+    // Files under /proc say they are empty and are not.
+    if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+    auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), "--settings", "/proc/self/status"});
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_NE(err.find("/proc/self/status"), std::string::npos) << err;
+    EXPECT_EQ(err.find("unexpected end of input"), std::string::npos) << "read as empty: " << err;
+}
+
 TEST_F(Runner, TheGamesOwnAssetsPassTheCheck) {
     auto [code, err] = Run({"--check-assets"});
     EXPECT_EQ(code, 0) << err;

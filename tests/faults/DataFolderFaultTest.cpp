@@ -1,5 +1,5 @@
 // The game on a data folder it cannot keep anything in: a read-only file system, a full one,
-// and a file where the folder should be. Root ignores file permissions (and CI runs as root),
+// a file where the folder should be, and an append-only folder. Root ignores file permissions (and CI runs as root),
 // so the file system's refusals are made by the kernel itself: a seccomp filter in a child
 // process answers every change to the file system with EROFS, or every flush of a file with
 // ENOSPC. The game must start, say once that nothing is kept, log each failed save, leave
@@ -112,9 +112,18 @@ void MakeFull(SyscallFilter& filter) {
     for (long call : {SYS_fsync, SYS_fdatasync, SYS_fallocate}) filter.Fail(call, ENOSPC);
 }
 
+// An append-only folder (chattr +a) as the kernel shows it: files are made and written, but
+// nothing is moved or removed.
+void MakeAppendOnly(SyscallFilter& filter) {
+    for (long call : {SYS_renameat, SYS_renameat2, SYS_unlinkat}) filter.Fail(call, EPERM);
+#ifdef SYS_open
+    for (long call : {SYS_rename, SYS_unlink}) filter.Fail(call, EPERM);
+#endif
+}
+
 struct Fault {
     const char* name;
-    enum { ReadOnly, Full, AFile } kind;
+    enum { ReadOnly, Full, AFile, AppendOnly } kind;
     std::vector<std::string> lines;  // "*" stands for any text, {data} for the data folder
 };
 
@@ -141,6 +150,7 @@ protected:
             SyscallFilter filter;
             if (fault.kind == Fault::ReadOnly) MakeReadOnly(filter);
             if (fault.kind == Fault::Full) MakeFull(filter);
+            if (fault.kind == Fault::AppendOnly) MakeAppendOnly(filter);
             if (!filter.Install()) _exit(3);
             std::string out;
             try {
@@ -212,19 +222,27 @@ TEST_P(DataFolderFaults, AreSaidOnceLoggedAtEachSaveAndChangeNothing) {
     };
     const std::vector<std::string> files = before();
 
-    std::vector<std::string> lines = PlayInChild(fault, data);
-    ASSERT_EQ(lines.size(), fault.lines.size() + 1) << ::testing::PrintToString(lines);
-    const auto longest = std::chrono::microseconds(std::stoll(lines.back()));
-    lines.pop_back();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string pattern = fault.lines[i];
-        if (size_t at = pattern.find("{data}"); at != std::string::npos) pattern.replace(at, 6, data);
-        EXPECT_TRUE(MatchesPattern(lines[i], pattern)) << lines[i] << "\nis not\n" << pattern;
-    }
-    RecordProperty("longestFrameMicroseconds", static_cast<int>(longest.count()));
-    EXPECT_LT(longest, kLongestFrame);
+    // Launch after launch the same: where files cannot be removed, the start's check leaves
+    // one file of its own for good, and nothing more.
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch == 0 ? "first launch" : "second launch");
+        std::vector<std::string> lines = PlayInChild(fault, data);
+        ASSERT_EQ(lines.size(), fault.lines.size() + 1) << ::testing::PrintToString(lines);
+        const auto longest = std::chrono::microseconds(std::stoll(lines.back()));
+        lines.pop_back();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string pattern = fault.lines[i];
+            if (size_t at = pattern.find("{data}"); at != std::string::npos) pattern.replace(at, 6, data);
+            EXPECT_TRUE(MatchesPattern(lines[i], pattern)) << lines[i] << "\nis not\n" << pattern;
+        }
+        RecordProperty("longestFrameMicroseconds", static_cast<int>(longest.count()));
+        EXPECT_LT(longest, kLongestFrame);
 
-    EXPECT_EQ(before(), files) << "nothing made, nothing left half-written";
+        std::vector<std::string> after = before();
+        const auto checks = std::erase_if(after, [](const std::string& name) { return name.starts_with(".write-check.tmp-"); });
+        EXPECT_EQ(checks, fault.kind == Fault::AppendOnly ? 1u : 0u);
+        EXPECT_EQ(after, files) << "nothing made, nothing left half-written";
+    }
     if (fault.kind == Fault::AFile) {
         EXPECT_EQ(testing::ReadFileBytes(data).size(), 12u);
     } else {
@@ -258,7 +276,18 @@ INSTANTIATE_TEST_SUITE_P(
               // The run saves in a temporary folder of its own instead, so no save fails.
               {"[system] warning: the data folder cannot be used (it is not a folder); the game runs but nothing it saves "
                "is kept",
-               "No Connection Internet"}}),
+               "No Connection Internet"}},
+        Fault{"AppendOnly",
+              Fault::AppendOnly,
+              {"[system] warning: the data folder cannot be used (files in it cannot be moved or removed: Operation not "
+               "permitted); the game runs but nothing it saves is kept",
+               "No Connection Internet",
+               "[record] savedGame.dat could not be saved (the data folder keeps nothing: files in it cannot be moved or "
+               "removed: Operation not permitted)",
+               "[preferences] preferences.json could not be saved (the data folder keeps nothing: files in it cannot be "
+               "moved or removed: Operation not permitted)",
+               "[record] savedGame.dat could not be saved (the data folder keeps nothing: files in it cannot be moved or "
+               "removed: Operation not permitted)"}}),
     [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Stickers and shadows under a finger: the correct drop, the wrong one and the press without
-// a move with their clips, two fingers, the screen margins, the home column, the sizes while
-// held, the glide home over a long frame, a sticker put away under a finger, and the
-// shadow's highlight.
+// a move with their clips, two fingers, the screen margins (a finger far off the screen
+// too), the home column, the sizes while held, the glide home over a long frame, a sticker
+// put away under a finger, and the shadow's highlight.
 
 #include <gtest/gtest.h>
 
@@ -146,11 +146,29 @@ TEST(DragDrop, ThePointerIsHeldInsideTheScreenMargins) {
         {{1300, -10}, {1220, 70}}, {{640, 360}, {640, 360}},
     };
     for (const Case& c : cases) {
-        PointerEvent event;
-        event.position = c.pointer;
-        const Vector2 held = sticker.ClampToWindow(event);
+        const Vector2 held = sticker.ClampToWindow(c.pointer);
         EXPECT_FLOAT_EQ(held.x, c.held.x);
         EXPECT_FLOAT_EQ(held.y, c.held.y);
+    }
+}
+
+TEST(DragDrop, AStickerDraggedFarOffTheScreenStaysOnIt) {
+    const Vector2 far[] = {{99999, 99999}, {-99999, -99999}, {99999, -99999}, {-99999, 99999}, {2000, 360}};
+    for (const Vector2 to : far) {
+        SCOPED_TRACE(::testing::Message() << "to " << to.x << ", " << to.y);
+        PuzzleRig rig(3);
+        rig.WaitForSticker(2);
+        rig.t.Frame();
+        const Vector2 from = rig.ScreenPoint(rig.Sticker(0));
+        Input& input = rig.t->GetInput();
+        input.SetTouches({Touch{0, from, TouchPhase::Began}});
+        rig.t.Frame();
+        for (int frame = 0; frame < 3; ++frame) {
+            input.SetTouches({Touch{0, to, frame == 0 ? TouchPhase::Moved : TouchPhase::Stationary}});
+            rig.t.Frame();
+            const Vector2 at = rig.ScreenPoint(rig.Sticker(0));
+            EXPECT_TRUE(at.x >= 0 && at.x <= 1280 && at.y >= 0 && at.y <= 720) << "at " << at.x << ", " << at.y;
+        }
     }
 }
 

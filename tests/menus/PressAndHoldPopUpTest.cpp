@@ -1,11 +1,12 @@
-// The press-and-hold popup: the opener is told only after two uninterrupted seconds, a
-// release loses the progress, and however the popup goes the app's taps come back.
+// The press-and-hold popup: the opener is told only after two uninterrupted seconds of the
+// first finger, a release loses the progress, and however the popup goes taps come back.
 
 #include <gtest/gtest.h>
 
 #include "menus/IPressHold.h"
 #include "menus/MenuRig.h"
 #include "menus/PressAndHoldPopUp.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 
 namespace plimble {
@@ -60,6 +61,27 @@ TEST_F(PressAndHoldPopUpTest, OnlyTwoUninterruptedSecondsTellTheOpener) {
     Keep(kScreenCentre, 1.0);
     EXPECT_EQ(opener.told, 1) << "a finger kept down after completion is not a new hold";
     EXPECT_TRUE(popup) << "the popup waits for its opener or its close control";
+}
+
+TEST_F(PressAndHoldPopUpTest, TheHoldIsTheFirstFingersWhateverOtherFingersDo) {
+    Input& input = t->GetInput();
+    const auto fingers = [&](std::vector<Touch> touches, double seconds) {
+        const double until = t.Time() + seconds;
+        do {
+            input.SetTouches(touches);
+            t.Frame();
+            for (Touch& touch : touches)
+                if (touch.phase == TouchPhase::Began) touch.phase = TouchPhase::Stationary;
+        } while (t.Time() + 1e-9 < until);
+    };
+    const Vector2 at = kScreenCentre;
+    fingers({{0, at, TouchPhase::Began}}, 0.5);
+    fingers({{0, at, TouchPhase::Stationary}, {1, at, TouchPhase::Began}}, 0.5);
+    EXPECT_NEAR(slider->value, 1.0f, 0.05f) << "a second finger does not start the hold again";
+    fingers({{0, at, TouchPhase::Stationary}, {1, at, TouchPhase::Ended}}, 1.0 / 60);
+    EXPECT_TRUE(bar->ActiveSelf()) << "nor does its lift end it";
+    fingers({{0, at, TouchPhase::Stationary}, {2, at, TouchPhase::Began}, {3, at, TouchPhase::Began}}, 2.0);
+    EXPECT_EQ(opener.told, 1) << "told once, at two seconds of the first finger";
 }
 
 TEST_F(PressAndHoldPopUpTest, SlidingOffTheHoldButtonLosesTheProgress) {

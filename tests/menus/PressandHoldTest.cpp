@@ -151,32 +151,83 @@ TEST(PressandHold, EachIdReachesItsAction) {
     }
 }
 
+// Gated controls on a canvas over the home screen, pressed by real fingers.
+struct FingersRig {
+    explicit FingersRig(const std::vector<int>& buttonIds) {
+        home.StartHome();
+        SceneObject& canvas = home.t->CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        input.SetScreenSize(1280, 720);
+        // Side by side, 400 pixels apart, about the screen's centre.
+        for (size_t i = 0; i < buttonIds.size(); ++i) {
+            SceneObject& control = home.t->CreateObject("Control" + std::to_string(i), &canvas);
+            const float x = 400.0f * static_cast<float>(i) - 200.0f * static_cast<float>(buttonIds.size() - 1);
+            control.AddComponent<UIRect>().position = {x, 0};
+            control.AddComponent<Image>();
+            auto& gate = control.AddComponent<PressandHold>();
+            gate.textPanel = &home.t->CreateObject("HoldText", &control);
+            gate.secondsText = &home.t->CreateObject("Seconds", gate.textPanel.Get()).AddComponent<Text>();
+            gate.buttonId = buttonIds[i];
+            centres.push_back({640 + x, 360});
+        }
+    }
+    // `fingers` fingers down on the controls (finger f on control f % controls), finger f
+    // `stagger` * f seconds after the first, all lifted `seconds` after the first.
+    void Hold(int fingers, double seconds, double stagger = 0) {
+        const double start = home.t.Time();
+        std::vector<Touch> down;
+        while (home.t.Time() < start + seconds) {
+            for (Touch& touch : down) touch.phase = TouchPhase::Stationary;
+            for (int id = static_cast<int>(down.size()); id < fingers && home.t.Time() + 1e-9 >= start + stagger * id; ++id)
+                down.push_back({id, centres[static_cast<size_t>(id) % centres.size()], TouchPhase::Began});
+            input.SetTouches(down);
+            home.t.Frame();
+        }
+        for (Touch& touch : down) touch.phase = TouchPhase::Ended;
+        input.SetTouches(down);
+        home.t.Frame();
+        input.SetTouches({});
+        home.t.RunUntil(home.t.Time() + 3);
+    }
+
+    HomeRig home;
+    Input& input = home.t->GetInput();
+    std::vector<Vector2> centres;
+};
+
 TEST(PressandHold, AFingerHeldOnTheControlForTwoSecondsActsAndATapDoesNot) {
-    GateRig g(6);
-    SceneObject& canvas = g.rig.t->CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    SceneObject& control = g.gate->Object();
-    control.SetParent(&canvas);
-    control.AddComponent<UIRect>();
-    control.AddComponent<Image>();
-    Input& input = g.rig.t->GetInput();
-    input.SetScreenSize(1280, 720);
-    const Vector2 centre{640, 360};
-    const auto touch = [&](TouchPhase phase, double seconds) {
-        input.SetTouches({{0, centre, phase}});
-        g.RunFor(seconds);
+    FingersRig g({6});
+    g.Hold(1, 1.0 / 30);
+    EXPECT_TRUE(g.home.share->shared.empty());
+    g.Hold(1, 2.0 + 1.0 / 30);
+    EXPECT_EQ(g.home.share->shared.size(), 1u);
+}
+
+TEST(PressandHold, OneHoldActsOnceWhateverTheFingersAndControlsHeldTogether) {
+    struct Case {
+        const char* name;
+        std::vector<int> buttonIds;
+        int fingers;
+        double stagger;  // seconds between one finger and the next
+        std::function<bool(HomeRig&)> actedOnce;
     };
-
-    touch(TouchPhase::Began, 1.0 / 60);
-    touch(TouchPhase::Ended, 1.0 / 60);
-    input.SetTouches({});
-    g.RunFor(3);
-    EXPECT_TRUE(g.rig.share->shared.empty());
-
-    touch(TouchPhase::Began, 1.0 / 60);
-    touch(TouchPhase::Stationary, 2.0);
-    touch(TouchPhase::Ended, 1.0 / 60);
-    EXPECT_EQ(g.rig.share->shared.size(), 1u);
+    const auto sharedOnce = [](HomeRig& rig) { return rig.share->shared.size() == 1 && rig.urls->opened.empty(); };
+    const Case cases[] = {
+        {"three fingers on share", {6}, 3, 0, sharedOnce},
+        {"ten fingers on the social page", {9}, 10, 0,
+         [](HomeRig& rig) { return rig.urls->opened == std::vector<std::string>{rig.Setting("socialPageUrl")}; }},
+        {"a second finger half a second later", {6}, 2, 0.5, sharedOnce},
+        {"rate and never together", {1, 2}, 2, 0,
+         [](HomeRig& rig) { return rig.StoredRecord().isRateUs != rig.StoredRecord().isRateUsNever; }},
+        {"share, then the social page half a second later", {6, 9}, 2, 0.5, sharedOnce},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FingersRig g(c.buttonIds);
+        g.Hold(c.fingers, 3.0, c.stagger);
+        EXPECT_TRUE(c.actedOnce(g.home)) << g.home.share->shared.size() << " shared, " << g.home.urls->opened.size()
+                                         << " opened";
+    }
 }
 
 TEST(PressandHold, TheExitLockTurnedOffLetsOnlyTheExitControlActOnAPress) {

@@ -135,14 +135,20 @@ protected:
     }
     // Loads and builds the scene, then runs frames until it goes live; how long that took on
     // the wall clock, from before the load was asked for, so never less than the wait itself.
+    // Frames, each a millisecond of the scene manager's clock apart, until the load goes
+    // live; the clock's time from the build to then.
     std::chrono::steady_clock::duration LoadUntilLive() {
-        const auto start = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point now{};
+        t->Scenes().SetClock([&now] { return now; });
         auto load = LoadAndBuild();
-        EXPECT_TRUE(testing::PollUntil([&] {
+        const auto built = now;
+        for (int frame = 0; frame < 1000 && !load->IsDone(); ++frame) {
+            now += std::chrono::milliseconds(1);
             t.Frame();
-            return load->IsDone();
-        })) << "the load never went live";
-        return std::chrono::steady_clock::now() - start;
+        }
+        EXPECT_TRUE(load->IsDone()) << "the load never went live";
+        t->Scenes().SetClock([] { return std::chrono::steady_clock::now(); });
+        return now - built;
     }
     [[nodiscard]] bool LogHas(const std::string& part) {
         for (const std::string& line : t->GetLog().Lines())
@@ -179,7 +185,7 @@ TEST_F(ScenePreparation, WaitsFrameByFrameUntilEveryClipOfTheSceneIsPrepared) {
 TEST_F(ScenePreparation, GoesLiveAfterTheBoundWhenTheOutputNeverGetsReady) {
     UseOutput(-1);
     t->Scenes().SetPreparationBound(std::chrono::milliseconds(30));
-    EXPECT_GE(LoadUntilLive(), std::chrono::milliseconds(30));
+    EXPECT_EQ(LoadUntilLive(), std::chrono::milliseconds(30)) << "live at the bound, not before";
     EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
     EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() +
                        " goes live with its sounds not ready after 0.03 s"))
@@ -223,7 +229,7 @@ TEST_F(ScenePreparation, GoesLiveAfterTheBoundSayingWhatWasNotReady) {
         SCOPED_TRACE(c.late);
         UseOutput(c.soundFrames);
         UsePreparer(c.pictureFrames);
-        EXPECT_GE(LoadUntilLive(), std::chrono::milliseconds(30));
+        EXPECT_EQ(LoadUntilLive(), std::chrono::milliseconds(30)) << "live at the bound, not before";
         EXPECT_EQ(t->Scenes().Active().name, file_.stem().string());
         EXPECT_TRUE(LogHas(" [engine] warning: scene -1 " + file_.stem().string() + " goes live with its " + c.late +
                            " not ready after 0.03 s"));

@@ -248,8 +248,8 @@ TEST(InputScriptPlayer, ObjectsAreLookedUpWhenTheirFingerBegins) {
     std::map<std::string, Vector2> objects = {{"Cow", {100, 100}}, {"Shadow", {300, 100}}};
     auto resolver = [&objects](const std::string& path) -> InputScriptPlayer::Aim {
         auto it = objects.find(path);
-        if (it == objects.end()) return {std::nullopt, "no object at @" + path};
-        return {it->second, {}};
+        if (it == objects.end()) return {std::nullopt, "no object at @" + path, {}};
+        return {it->second, {}, {}};
     };
     InputScriptPlayer player(ParseInputScript("1 drag @Cow @Shadow 0.5\n2 doubletap @Cow\n", "in.txt"), resolver);
     objects["Shadow"] = {500, 100};  // moved before the drag begins
@@ -265,8 +265,8 @@ TEST(InputScriptPlayer, ObjectsAreLookedUpWhenTheirFingerBegins) {
 
 TEST(InputScriptPlayer, AnObjectThatIsNotThereIsReportedWithItsLineAndTime) {
     auto resolver = [](const std::string& path) -> InputScriptPlayer::Aim {
-        if (path == "Mary") return {Vector2(10, 20), {}};
-        return {std::nullopt, "no object at @" + path};
+        if (path == "Mary") return {Vector2(10, 20), {}, {}};
+        return {std::nullopt, "no object at @" + path, {}};
     };
     std::map<int, std::string> frames = Play("1.0 tap @Mary\n\n2.0 drag @Mary @Nobody 0.5\n3 doubletap @Gone\n", 200, resolver);
     EXPECT_EQ(frames[60], "0B 10,20");

@@ -79,6 +79,7 @@ void LogLine(std::string_view message) {
 
 void LogError(std::string_view message, const SceneObject* context) {
     LogLine(message);
+    if (World* w = World::Current()) w->GetLog().CountError();
     if (context) PrintToStderr(Log::SafeMessage("error at " + context->Path() + ": " + std::string(message)));
 }
 

@@ -34,6 +34,10 @@ public:
 
     void Write(std::string_view message);
     [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+    // Messages written as errors (LogError) so far: a run whose log holds any says so in its
+    // exit status.
+    void CountError() { ++errors_; }
+    [[nodiscard]] size_t Errors() const { return errors_; }
 
     // The console: lines for the person running the game that may differ between runs that
     // are otherwise the same (where the data folder is), so they stay out of the game log,
@@ -51,6 +55,7 @@ private:
     Sink sink_;
     double now_ = 0;
     bool keep_ = true;
+    size_t errors_ = 0;
     std::vector<std::string> lines_;
     Sink consoleSink_;
     std::vector<std::string> consoleLines_;

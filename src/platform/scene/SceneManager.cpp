@@ -167,7 +167,7 @@ void SceneManager::Advance(SceneLoad& load) {
 }
 
 void SceneManager::Prepare(SceneLoad& load) {
-    load.builtAt_ = std::chrono::steady_clock::now();
+    load.builtAt_ = clock_();
     AudioOutput* audio = world_.GetServices().audio.get();
     PicturePreparer* pictures = world_.GetServices().pictures;
     for (SceneObject* root : load.built_) {
@@ -183,7 +183,7 @@ bool SceneManager::IsReadyToActivate(const SceneLoad& load) {
     const bool soundsReady = AllPrepared(world_.GetServices().audio.get(), load.sounds_);
     const bool picturesReady = AllPrepared(world_.GetServices().pictures, load.pictures_);
     if (soundsReady && picturesReady) return true;
-    const auto waited = std::chrono::steady_clock::now() - load.builtAt_;
+    const auto waited = clock_() - load.builtAt_;
     if (waited < preparationBound_) return false;
     const char* late = soundsReady ? "pictures" : picturesReady ? "sounds" : "sounds and pictures";
     char seconds[32];

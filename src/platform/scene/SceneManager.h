@@ -118,6 +118,9 @@ public:
     // The longest a background load waits for its sounds and pictures, in wall time.
     [[nodiscard]] std::chrono::milliseconds PreparationBound() const { return preparationBound_; }
     void SetPreparationBound(std::chrono::milliseconds bound) { preparationBound_ = bound; }
+    // The wall clock the bound is measured on; tests step one of their own.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // The scene-loading phase of a frame.
     void Tick();
@@ -137,6 +140,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> queue_;
     SceneInfo active_;
     std::chrono::milliseconds preparationBound_ = kDefaultPreparationBound;
+    Clock clock_ = [] { return std::chrono::steady_clock::now(); };
     struct Listener {
         int id;
         ChangeListener fn;

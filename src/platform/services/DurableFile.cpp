@@ -18,6 +18,7 @@ namespace {
 constexpr mode_t kFileMode = 0666;  // narrowed by the process's umask, like any new file
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kSuffixDigits = 8;
+static_assert(kTemporaryMark.size() + kSuffixDigits == DurableFile::kTemporarySuffixBytes);
 // Names are drawn afresh after a clash; this many clashes in a row mean something other
 // than chance fills the names.
 constexpr int kMaxNameTries = 100;
@@ -135,12 +136,31 @@ void DurableFile::CheckFolder(const std::string& folder) {
         throw DurableFileError(std::strerror(error));
     }
     if (!S_ISDIR(info.st_mode)) throw DurableFileError("it is not a folder");
+    const auto unremovable = [](int error) {
+        throw UnremovableFilesError(std::string("files in it cannot be moved or removed: ") + std::strerror(error));
+    };
+    const std::string base = folder + "/.write-check";
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        int error = 0;
+        while (const dirent* entry = ::readdir(dir))
+            if (IsTemporaryName(entry->d_name, ".write-check") && ::unlink((folder + "/" + entry->d_name).c_str()) != 0)
+                error = errno;
+        ::closedir(dir);
+        if (error != 0) unremovable(error);
+    }
     std::string probe;
     int error = 0;
-    int fd = CreateTemporary(folder + "/.write-check", probe, error);
+    int fd = CreateTemporary(base, probe, error);
     if (fd < 0) throw DurableFileError(std::string("no file can be made in it: ") + std::strerror(error));
     ::close(fd);
-    ::unlink(probe.c_str());
+    // Every save renames a file and removes the one it replaces.
+    const std::string moved = base + std::string(kTemporaryMark) + RandomSuffix();
+    if (std::rename(probe.c_str(), moved.c_str()) != 0) {
+        error = errno;
+        ::unlink(probe.c_str());
+        unremovable(error);
+    }
+    if (::unlink(moved.c_str()) != 0) unremovable(errno);
 }
 
 std::vector<uint8_t> DurableFile::Read(const std::string& path, size_t maxBytes) {

@@ -18,9 +18,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A folder in which files can be made but not moved or removed (an append-only folder): each
+// replacement there would leave its temporary file behind.
+class UnremovableFilesError : public DurableFileError {
+public:
+    using DurableFileError::DurableFileError;
+};
+
 class DurableFile {
 public:
     DurableFile() = delete;
+
+    // What a temporary file's name adds to the file's: ".tmp-" and eight hex digits. A name
+    // that is to be replaced must leave this much room below the system's kMaxNameBytes.
+    static constexpr size_t kTemporarySuffixBytes = 13;
+    static constexpr size_t kMaxNameBytes = 255;
 
     // Writes `bytes` to a temporary file of a new name beside `path` (`path` + ".tmp-" and
     // eight random hex digits, made only if no file, folder or link has that name, so that
@@ -39,7 +51,10 @@ public:
     static std::vector<uint8_t> Read(const std::string& path, size_t maxBytes);
 
     // Throws DurableFileError, saying why, unless `folder` is a folder in which a file can
-    // be made: the check makes one temporary file and removes it.
+    // be made, moved and removed: the check makes one temporary file, renames it and removes
+    // it, after removing the ones earlier checks could not. UnremovableFilesError when a file
+    // can be made but not moved or removed; an earlier check's file that cannot be removed
+    // says so without a new one being made, so such a folder gains at most one.
     static void CheckFolder(const std::string& folder);
 };
 

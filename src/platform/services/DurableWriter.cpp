@@ -20,6 +20,10 @@ DurableWriter::~DurableWriter() {
 void DurableWriter::Replace(std::string path, std::vector<uint8_t> bytes, Outcome outcome) {
     Job job{std::move(path), std::move(bytes), std::move(outcome)};
     std::unique_lock lock(mutex_);
+    if (!refusal_.empty()) {
+        done_.push_back({std::move(job.outcome), refusal_});
+        return;
+    }
     if (!queue_.empty() && queue_.back().path == job.path) {
         queue_.back() = std::move(job);  // not begun yet: the newer bytes are written instead
         return;

@@ -49,6 +49,10 @@ public:
     void Flush();
     // False where frames follow the wall clock and must not wait for the disk.
     void SetReportsWait(bool waits) { reportsWait_ = waits; }
+    // From now on every write is reported failed with `why` and touches no file: for a folder
+    // where a write would leave files behind. Before the first write, on the main thread.
+    void Refuse(std::string why) { refusal_ = std::move(why); }
+    [[nodiscard]] const std::string& Refusal() const { return refusal_; }
 
 private:
     struct Job {
@@ -76,6 +80,7 @@ private:
     std::vector<Done> done_;
     bool isStopping_ = false;
     bool reportsWait_ = true;
+    std::string refusal_;
     std::thread thread_;  // started by the first write
 };
 
