@@ -1,6 +1,7 @@
-// How the rhymes look at their seams, measured on the pictures as drawn: every story hands the
-// scene over with its people on the screen (the farmer's with all of them), and a turn after
-// the story looks like a turn, the character drawn where it was, not jumping aside.
+// How the rhymes look at their seams, measured on the pictures as drawn on a 1280x720 screen:
+// every story hands the scene over with its people on the screen (the farmer's with all of
+// them), and a turn after the story looks like a turn, the character drawn where it was, not
+// jumping aside.
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,14 @@ using testing::TestWorld;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-// The pixel rectangle round every sprite drawn by the object and below it.
-std::optional<Rect> DrawnRect(World& world, const SceneObject& object) {
+// The pixel rectangle round every sprite drawn by the object and below it, or by the object
+// alone when not `whole`.
+std::optional<Rect> DrawnRect(World& world, const SceneObject& object, bool whole = true) {
     const Camera* camera = Camera::Main(world);
     std::optional<Rect> drawn;
-    for (const SpriteRenderer* renderer : object.GetComponentsInChildren<SpriteRenderer>(false)) {
+    const std::vector<SpriteRenderer*> renderers =
+        whole ? object.GetComponentsInChildren<SpriteRenderer>(false) : object.GetComponents<SpriteRenderer>();
+    for (const SpriteRenderer* renderer : renderers) {
         if (!renderer->Enabled() || !renderer->sprite) continue;
         const Bounds box = renderer->WorldBounds();
         const Vector3 a = camera->WorldToScreenPoint(box.min), b = camera->WorldToScreenPoint(box.max);
@@ -145,6 +149,57 @@ TEST(FarmerInTheDell, EndsWithTheWholeCompanyOnTheScreen) {
         EXPECT_TRUE(OnScreen(*drawn)) << drawn->x << ", " << drawn->y << " size " << drawn->width << " x " << drawn->height;
     }
 }
+
+// The walking rhymes and what a turn must leave in place: the picture of the character's body
+// (a tail or an oar swings to the other side, as it would), or the whole of a vehicle.
+struct Walker {
+    const char* scene;
+    const char* character;  // what the director turns
+    const char* body;       // what is measured
+    bool whole;             // the body with all its parts
+};
+void PrintTo(const Walker& walker, std::ostream* out) { *out << walker.scene; }
+
+const Walker kWalkers[] = {
+    {"RhymesMary", "Mary", "Mary/Body", false},
+    {"RhymesSkipToMy", "Mary", "Mary/Body", false},
+    {"RhymesTisket", "Mary", "Mary/Body", false},
+    {"RhymesFarmerDell", "Rig", "Rig", true},
+    {"RhymesMcDonald", "McDonald", "McDonald/Body", false},
+    {"RhymesTwinkle", "Star", "Star/Body", false},
+    {"RhymesRow", "Boat", "Boat/Afloat/Bob/Hull", false},
+    {"RhymesYankee", "Yankee", "Yankee/Body", false},
+};
+
+constexpr float kTurnSlack = 6;  // pixels: the step of a walk between two frames, no more
+
+class RhymeTurn : public ::testing::TestWithParam<Walker> {};
+
+TEST_P(RhymeTurn, TurningBackAndForthKeepsTheCharacterWhereItIsDrawn) {
+    StagedRhyme rhyme(GetParam().scene);
+    ASSERT_NE(rhyme.director, nullptr);
+    rhyme.RunToHandOver();
+    SceneObject* body = rhyme.t->Find(GetParam().body);
+    ASSERT_NE(body, nullptr);
+    const Vector3 facing = rhyme.t->Find(GetParam().character)->GetTransform().Right();
+    rhyme.SwipeBy(-300);  // walking on, facing right
+    rhyme.t.RunFrames(30);
+    for (float swipe : {300.0f, -300.0f}) {  // a turn to face left, then one back
+        SCOPED_TRACE(swipe > 0 ? "turning to face left" : "turning to face right");
+        const std::optional<Rect> before = DrawnRect(rhyme.t.world(), *body, GetParam().whole);
+        rhyme.SwipeBy(swipe);
+        const std::optional<Rect> after = DrawnRect(rhyme.t.world(), *body, GetParam().whole);
+        ASSERT_TRUE(before && after);
+        const Vector2 from = Centre(*before), to = Centre(*after);
+        EXPECT_LE(std::abs(to.x - from.x), kTurnSlack) << from.x << " to " << to.x;
+        EXPECT_LE(std::abs(to.y - from.y), kTurnSlack) << from.y << " to " << to.y;
+        rhyme.t.RunFrames(30);
+    }
+    EXPECT_NEAR(rhyme.t->Find(GetParam().character)->GetTransform().Right().x, facing.x, 1e-4) << "turned back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhymes, RhymeTurn, ::testing::ValuesIn(kWalkers),
+                         [](const ::testing::TestParamInfo<Walker>& walker) { return std::string(walker.param.scene); });
 
 }  // namespace
 }  // namespace plimble
