@@ -22,6 +22,7 @@
 #include "interactions/PlaySoundOnAnimation.h"
 #include "interactions/RotateObject.h"
 #include "interactions/TouchBirds.h"
+#include "interactions/TouchBounce.h"
 #include "interactions/TouchColorChange.h"
 #include "interactions/TouchRotate.h"
 #include "interactions/TouchScript.h"
@@ -112,6 +113,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<PlaySoundOnAnimation>("PlaySoundOnAnimation");
     registry.Add<RotateObject>("RotateObject");
     registry.Add<TouchBirds>("TouchBirds");
+    registry.Add<TouchBounce>("TouchBounce");
     registry.Add<TouchColorChange>("TouchColorChange");
     registry.Add<TouchRotate>("TouchRotate");
     registry.Add<TouchScript>("TouchScript");

@@ -10,6 +10,9 @@ namespace plimble {
 
 namespace {
 constexpr float kHideInterval = 0.02f;  // seconds between two letters going
+// The last verse's drift runs this many times slower than the child's walks after it, so
+// that the small letters are still in view when the song ends.
+constexpr float kDriftSlowdown = 20;
 
 // How many letters a list has past Z: each takes a moment to go.
 double LettersPastZ(const std::vector<Ref<SceneObject>>& letters) {
@@ -85,12 +88,13 @@ Routine SceneManagerAlphabet::DesignStory() {
         co_await Wait(kLetterWaits[k]);
     }
     co_await Mark(67.4 + pastZ);
-    SetSceneMoving(true);  // a slow drift, at 2.25 times the authored speeds
-    if (moveScene) moveScene->SetSpeed(0.3f);
+    SetSceneMoving(true);  // a slow drift, the letters still in view
+    if (moveScene) moveScene->SetSpeed(0.3f / kDriftSlowdown);
     co_await Wait(14);
     co_await Mark(81.4 + pastZ);
-    // The song is over; the scene is the child's, still at 2.25 times.
+    // The song is over; the scene is the child's, at 2.25 times the authored speeds.
     SetSceneMoving(false);
+    if (moveScene) moveScene->SetSpeed(kDriftSlowdown);
     LogLine("Swipe Enabled");
     if (swipe) swipe->enableSwipe = true;
     if (moveScene) moveScene->SetSpeed(1);

@@ -114,23 +114,11 @@ Routine SceneManagerFarmerDell::DesignStory() {
     SetSceneMoving(false);
     co_await Wait(3);
     co_await Mark(110);
-    // Everyone back at the roadside; the scene is the child's.
+    // Everyone aboard; the scene is the child's, and its walks take the company along.
     if (swipe) swipe->enableSwipe = true;
-    HideTrailer();
-    ShowAllCharacters();
     PlayShowSound();
     ShowNextStep();
     PlayCloseSound();
-}
-
-void SceneManagerFarmerDell::HideTrailer() {
-    for (const Ref<SceneObject>* rider :
-         {&trailerDog, &trailerCat, &trailerMouse, &trailerWife, &trailerNurse, &trailerChild, &trailerCow})
-        SetActive(*rider, false);
-}
-
-void SceneManagerFarmerDell::ShowAllCharacters() {
-    for (const Ref<SceneObject>* standing : {&dog, &cat, &mouse, &wife, &nurse, &child, &cow}) SetActive(*standing, true);
 }
 
 void SceneManagerFarmerDell::MoveCharactersonSwipe(bool isRight) {

@@ -1,6 +1,7 @@
-// Every rhyme scene answers a child's taps before, during and after its story: each tappable
-// prop, tapped in a headless run, changes something of its own (a turn, a tint, an animation,
-// what it shows) or makes a sound, where the same run without the tap does not.
+// Every rhyme scene and the home screen answer a child's taps before, during and after the
+// story: each tappable prop and each main character, tapped in a headless run, changes
+// something of its own (a turn, a tint, a bounce, an animation, what it shows) or makes a
+// sound, where the same run without the tap does not.
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,21 @@ const std::vector<SceneTaps>& Scenes() {
         {"RhymesMary",
          {{3, {"Sun", "Clouds/Cloud1", "Clouds/Cloud2", "Lamb", "Traffic/Car"}},
           {36, {"Sun", "Bus", "Clouds/Cloud1"}},
-          {130, {"Sun", "Lamb", "Near/School/Bell"}}}},
+          {130, {"Sun", "Lamb", "Near/School/Bell", "Mary"}}}},
         {"RhymesTisket",
-         {{3, {"ParkGround/Ground0/Pinwheel/Sails", "ParkGround/Ground0/Daisy2", "ParkNear/Near0/Duck", "Mary"}},
+         {{3, {"ParkGround/Ground0/Pinwheel/Sails", "ParkGround/Ground0/Daisy2", "ParkNear/Near0/Duck", "Mary",
+               "ParkGround/Ground0/Boy"}},
           {52, {"ParkGround/Ground1/Pinwheel/Sails", "ParkGround/Ground1/Daisy2"}},
-          {157, {"ParkGround/Ground0/Daisy3", "ParkNear/Near0/Duck", "Mary"}}}},
+          {157, {"ParkGround/Ground0/Daisy3", "ParkNear/Near0/Duck", "Mary", "ParkGround/Ground0/Boy"}}}},
         {"RhymesABCSong",
          {{3, {"Scenery/Ground/Toys0/Block", "Scenery/Ground/Toys0/Ball", "Scenery/Ground/Toys0/Flower1", "Clouds/Cloud1"}},
           {30, {"Scenery/Ground/Toys1/BlockRed", "Scenery/Ground/Toys1/Flower2"}},
+          {60, {"Scenery/Ground/Smalls/c"}},
           {84, {"Scenery/Ground/Toys3/Ball", "Clouds/Cloud2"}}}},
         {"RhymesSkipToMy",
-         {{3, {"Near/Near0/Duck", "Near/Near0/Duckling1", "Near/Near0/Windmill/Sails", "Clouds/Cloud1"}},
+         {{3, {"Near/Near0/Duck", "Near/Near0/Duckling1", "Near/Near0/Windmill/Sails", "Clouds/Cloud1", "Mary"}},
           {80, {"Near/Near1/Duckling2", "Near/Near1/Windmill/Sails"}},
-          {168, {"Near/Near2/Duck", "Clouds/Cloud2"}}}},
+          {168, {"Near/Near2/Duck", "Clouds/Cloud2", "Mary"}}}},
         {"RhymesFarmerDell",
          {{3, {"FarmSky/CloudA", "FarmSky/CloudB", "Rig/Tractor"}},
           {20, {"FarmNear/Near1/WindWheel"}},
@@ -57,21 +60,23 @@ const std::vector<SceneTaps>& Scenes() {
           {81, {"FarmGround/Mouse"}},
           {112, {"FarmSky/CloudC", "Rig/Tractor"}}}},
         {"RhymesMcDonald",
-         {{3, {"Sky/Sun", "Ground/Animals/Cow", "Ground/Sunflowers/Sunflower1", "Ground/Sunflowers/Sunflower2"}},
+         {{3, {"Sky/Sun", "Ground/Animals/Cow", "Ground/Sunflowers/Sunflower1", "Ground/Sunflowers/Sunflower2", "McDonald"}},
           {45, {"Sky/Sun", "Ground/Animals/Pig"}},
-          {143, {"Ground/Sunflowers/Sunflower8", "Ground/Animals/Pig2"}}}},
+          {143, {"Ground/Sunflowers/Sunflower8", "Ground/Animals/Pig2", "McDonald"}}}},
         {"RhymesTwinkle",
-         {{3, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little1", "NightNear/Near0/Owl", "NightNear/Near0/Firefly0"}},
+         {{3, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little1", "NightNear/Near0/Owl", "NightNear/Near0/Firefly0", "Star"}},
           {65, {"NightSky/Sky0/Little3", "NightNear/Near0/Owl"}},
-          {138, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little5"}}}},
+          {138, {"NightSky/Sky0/Moon", "NightSky/Sky0/Little5", "Star"}}}},
         {"RhymesRow",
-         {{3, {"Near/Near0/Duck", "Near/Near0/Duckling1", "Ground/Ground0/Frog/Body", "Ground/Ground0/Lily2"}},
-          {65, {"Near/Near0/Duck", "Ground/Ground0/Frog/Body"}},
-          {125, {"Near/Near0/Duckling2", "Ground/Ground0/Lily2"}}}},
+         {{3, {"Near/Near0/Family/Duck", "Near/Near0/Family/Duckling1", "Ground/Ground0/Frog/Body", "Ground/Ground0/Lily2", "Boat"}},
+          {65, {"Near/Near0/Family/Duck", "Ground/Ground0/Frog/Body"}},
+          {125, {"Near/Near0/Family/Duckling2", "Ground/Ground0/Lily2", "Boat"}}}},
         {"RhymesYankee",
-         {{3, {"TownGround/Ground0/Waver", "TownGround/Ground0/Jumper", "TownGround/Ground0/Swayer", "TownNear/Near0/Bunting0"}},
+         {{3, {"TownGround/Ground0/Waver", "TownGround/Ground0/Jumper", "TownGround/Ground0/Swayer", "TownNear/Near0/Bunting0",
+               "Yankee"}},
           {60, {"TownGround/Ground2/Waver", "TownNear/Near1/Bunting1"}},
-          {127, {"TownGround/Ground4/Jumper", "TownNear/Near2/Bunting1"}}}},
+          {127, {"TownGround/Ground4/Jumper", "TownNear/Near2/Bunting1", "Yankee"}}}},
+        {"MainScene", {{3, {"Mary", "Lamb"}}}},
     };
     return scenes;
 }
@@ -125,7 +130,7 @@ TEST_P(SceneTapsTest, EachPropAnswersATapBeforeDuringAndAfterTheStory) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rhymes, SceneTapsTest, ::testing::ValuesIn(Scenes()),
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneTapsTest, ::testing::ValuesIn(Scenes()),
                          [](const ::testing::TestParamInfo<SceneTaps>& scene) { return std::string(scene.param.scene); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The edges of the stories that a timetable hides: Mary's tap lock, the lamb's to-and-fro
 // across later restarts, the alphabet's lists longer than the alphabet, Mary of the tisket
-// story back where she stood, the farmer's riders never shown twice, the Yankee's break.
+// story back where she stood, the farmer's riders never shown twice and all aboard at the end,
+// the Yankee's break.
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST(SceneManagerTisket, MaryEndsTheStoryWhereSheStoodFacingTheWaySheFaced) {
     EXPECT_EQ(director.moveScene->moveDirection, -1);
 }
 
-TEST(SceneManagerFarmerDell, NoOneShowsTwiceAndEveryoneIsBackAtTheRoadsideAtTheEnd) {
+TEST(SceneManagerFarmerDell, NoOneShowsTwiceAndEveryoneRidesOnAtTheEnd) {
     TestWorld t{PLIMBLE_ASSETS_DIR};
     t->Scenes().LoadFileNow(PLIMBLE_ASSETS_DIR "/scenes/RhymesFarmerDell.json");
     auto& d = *t->FindComponents<SceneManagerFarmerDell>().front();
@@ -199,8 +200,8 @@ TEST(SceneManagerFarmerDell, NoOneShowsTwiceAndEveryoneIsBackAtTheRoadsideAtTheE
     }
     EXPECT_EQ(boarded, 7);
     for (const auto& [rider, standing] : pairs) {
-        EXPECT_FALSE((*rider)->ActiveSelf());
-        EXPECT_TRUE((*standing)->ActiveSelf());
+        EXPECT_TRUE((*rider)->ActiveSelf());
+        EXPECT_FALSE((*standing)->ActiveSelf());
     }
 }
 
