@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "runner/GameSetup.h"
 #include "sdl/SdlInput.h"
@@ -13,6 +12,7 @@
 #include "sdl/Screenshot.h"
 #include "sdl/SdlAudioOutput.h"
 #include "platform/input/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
 
@@ -25,7 +25,7 @@ int DesktopLoop::Run() {
     std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::Open({"Plimble", options_.width, options_.height, options_.fullscreen}, error);
     if (!window) {
-        std::fprintf(stderr, "plimble: %s\n", error.c_str());
+        PrintError("plimble: " + error);
         return 1;
     }
     SceneRenderer renderer(window->Renderer(), BakedArtFolders(), UiFontFile());

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "browser/WebPaths.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 
@@ -59,16 +60,14 @@ Options OptionsFromQuery(const std::string& query) {
             args.push_back("--" + key);
             args.push_back(Unescape(pair.substr(equals + 1)));
         } else {
-            std::fprintf(stderr,
-                         "plimble: the page's address option \"%s\" is ignored (the page takes scene=NAME, seed=N, "
-                         "settings=ADDRESS and offline)\n",
-                         key.c_str());
+            PrintError("plimble: the page's address option " + Quoted(key) +
+                       " is ignored (the page takes scene=NAME, seed=N, settings=ADDRESS and offline)");
         }
     }
     try {
         return ParseCommandLine(args);
     } catch (const CommandLineError& e) {
-        std::fprintf(stderr, "plimble: the page's address is ignored: %s\n", e.message.c_str());
+        PrintError("plimble: the page's address is ignored: " + e.message);
         return Options{};
     }
 }
