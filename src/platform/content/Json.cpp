@@ -78,8 +78,8 @@ void AppendShown(const Json& value, std::string& out, int depth) {
 
 Json ParseJsonText(std::string_view text, const std::string& fileName) {
     if (size_t at = FirstTooDeep(text); at != std::string_view::npos)
-        throw JsonSyntaxError(Position(text, at, fileName) + ": lists and objects nested more than " +
-                              std::to_string(kMaxJsonDepth) + " deep");
+        throw JsonSyntaxError(Position(text, at, fileName),
+                              "lists and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep");
     try {
         return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
@@ -91,13 +91,13 @@ Json ParseJsonText(std::string_view text, const std::string& fileName) {
         auto at = what.find("column ");
         auto cut = at == std::string::npos ? std::string::npos : what.find(": ", at);
         std::string reason = cut == std::string::npos ? what : what.substr(cut + 2);
-        throw JsonSyntaxError(Position(text, end, fileName) + ": " + reason);
+        throw JsonSyntaxError(Position(text, end, fileName), reason);
     } catch (const Json::exception& e) {
         // Not a syntax error but a value the library cannot hold, such as a number beyond
         // any double ("1E761"); it gives no position.
         std::string what = e.what();
         auto cut = what.find("] ");
-        throw JsonSyntaxError(fileName + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+        throw JsonSyntaxError(fileName, cut == std::string::npos ? what : what.substr(cut + 2));
     }
 }
 

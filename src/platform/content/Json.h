@@ -17,8 +17,12 @@ constexpr int kMaxJsonDepth = 4096;
 // Parses JSON with // and /* */ comments. Throws JsonSyntaxError naming "file:line:column".
 Json ParseJsonText(std::string_view text, const std::string& fileName);
 
+// The message quotes the text where reading stopped, which helps whoever writes the game's
+// files; `where` alone ("file:line:column", or the file) is for a file whose content an error
+// line must not show, such as one of the player's own.
 struct JsonSyntaxError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    JsonSyntaxError(const std::string& at, const std::string& reason) : std::runtime_error(at + ": " + reason), where(at) {}
+    std::string where;
 };
 
 // A float as the shortest decimal that reads back as the same float (0.1f is written 0.1,
