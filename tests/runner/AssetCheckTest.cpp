@@ -50,7 +50,7 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
     };
     const std::vector<Case> cases = {
         {R"({ "name": "Cam", "components": [ { "type": "Camera", "orthographicSize": 1e39 } ] })",
-         "object \"Cam\": Camera.orthographicSize: the number 1e+39 is out of range for a float"},
+         "object \"Cam\": Camera.orthographicSize: the number 1e39 is out of range for a float"},
         {R"({ "name": "Path", "components": [ { "type": "MovementPath" } ] },
             { "name": "Kite", "components": [ { "type": "FollowPath", "myPath": "Path" } ] })",
          "object \"Kite\": FollowPath: A path must have points in it to follow (myPath \"Path\" has none)"},
