@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/WindowPresence.h"
 #include "desktop/DesktopWindow.h"
@@ -16,6 +15,7 @@
 #include "sdl/Screenshot.h"
 #include "sdl/SdlAudioOutput.h"
 #include "platform/input/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppQuit.h"
 #include "platform/services/Services.h"
@@ -30,7 +30,7 @@ int DesktopLoop::Run() {
     std::unique_ptr<SdlWindow> window =
         OpenDesktopWindow({"Plimble", options_.width, options_.height, options_.fullscreen}, GameFolders::Own().iconFile, error);
     if (!window) {
-        std::fprintf(stderr, "plimble: %s\n", error.c_str());
+        PrintError("plimble: " + error);
         return 1;
     }
     SceneRenderer renderer(window->Renderer(), BakedArtFolders(), UiFontFile());

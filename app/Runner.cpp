@@ -9,6 +9,7 @@
 #include "runner/GameSetup.h"
 #include "app/HeadlessLoop.h"
 #include "runner/RunFiles.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace plimble {
@@ -31,12 +32,12 @@ int Run(const Options& options) {
         GameSetup setup(world, options);
         int code = options.headless ? HeadlessLoop(world, options).Run() : DesktopLoop(world, options, setup.Notice()).Run();
         if (std::string failure = setup.CloseLog(); !failure.empty()) {
-            std::fprintf(stderr, "plimble: %s\n", failure.c_str());
+            PrintError("plimble: " + failure);
             code = 1;
         }
         return code;
     } catch (const SetupError& e) {
-        std::fprintf(stderr, "plimble: %s\n", e.message.c_str());
+        PrintError("plimble: " + e.message);
         return 1;
     }
 }
@@ -57,7 +58,8 @@ int RunGame(const std::vector<std::string>& args) {
     try {
         options = ParseCommandLine(args);
     } catch (const CommandLineError& e) {
-        std::fprintf(stderr, "plimble: %s\ntry plimble --help\n", e.message.c_str());
+        PrintError("plimble: " + e.message);
+        std::fputs("try plimble --help\n", stderr);
         return 2;
     }
     if (options.help) {
@@ -69,7 +71,7 @@ int RunGame(const std::vector<std::string>& args) {
         return 0;
     }
     if (std::string refusal = CheckFilesToRead(options); !refusal.empty()) {
-        std::fprintf(stderr, "plimble: %s\n", refusal.c_str());
+        PrintError("plimble: " + refusal);
         return 1;
     }
     game::RegisterAllComponents();

@@ -85,7 +85,8 @@ inline std::shared_ptr<Assets> GameAssets() {
 
 // Whether an address handed to the system could only open a web or store page: it starts
 // with http://, https:// or market:// in any case, has something after that, and holds no
-// space, control character or DEL (one final "\n" or "\r\n" aside).
+// space, control character or DEL (one final "\n" or "\r\n" aside), nor a bidirectional
+// control, which would show it as another address.
 inline bool IsWebOrStoreAddress(std::string_view address) {
     if (address.ends_with("\r\n")) address.remove_suffix(2);
     else if (address.ends_with('\n')) address.remove_suffix(1);
@@ -95,7 +96,12 @@ inline bool IsWebOrStoreAddress(std::string_view address) {
     const bool hasScheme = std::any_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view scheme) {
         return lower.starts_with(scheme) && address.size() > scheme.size();
     });
-    return hasScheme && std::none_of(address.begin(), address.end(), [](char c) {
+    constexpr std::array<std::string_view, 12> kDirectionControls{"\u061C", "\u200E", "\u200F", "\u202A",
+                                                                    "\u202B", "\u202C", "\u202D", "\u202E",
+                                                                    "\u2066", "\u2067", "\u2068", "\u2069"};
+    const bool isShownAsItIs = std::none_of(kDirectionControls.begin(), kDirectionControls.end(),
+                                            [&](std::string_view control) { return address.find(control) != std::string_view::npos; });
+    return hasScheme && isShownAsItIs && std::none_of(address.begin(), address.end(), [](char c) {
                const auto byte = static_cast<unsigned char>(c);
                return byte <= ' ' || byte == 0x7f;
            });

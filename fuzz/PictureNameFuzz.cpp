@@ -2,7 +2,8 @@
 // file after its last segment and, when the name is not refused, stores the download under
 // it the way the image cache does. Whatever the address:
 //   - the last segment is what follows the address's last "/";
-//   - a name that is not refused is one plain file name, shown whole in a log line;
+//   - a name that is not refused is one plain file name, shown whole and in its own order
+//     in a log line (no bidirectional control);
 //   - storing under it makes that one file in the data folder, or fails with a
 //     DurableFileError, and leaves the saved record, its kept copies and the preferences
 //     file as they were and everything beside the data folder untouched.
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Require(name != "." && name != ".." && name.find('\\') == std::string_view::npos);
     Require(EscapeControls(name) == name);
+    Require(!DirectionControlIn(name));
 
     const fuzz::Scratch& scratch = TheScratch();
     const std::filesystem::path& folder = scratch.Fresh();

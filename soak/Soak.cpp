@@ -287,7 +287,7 @@ int Soak::Run() {
     if (launch_) {
         const std::string dump = dataFolder_ + "/soak-failure-state.json";
         if (std::FILE* file = std::fopen(dump.c_str(), "w")) {
-            std::fprintf(file, "%s\n", DumpState(launch_->world).dump(2).c_str());
+            std::fputs(StateDumpText(launch_->world).c_str(), file);
             std::fclose(file);
             std::printf("soak: the game's state at the failure: %s\n", dump.c_str());
         }

@@ -24,6 +24,7 @@ std::string PictureNameProblem(std::string_view name) {
     // pass for another.
     if (ValidUtf8(name) != name) return "it is not well-formed UTF-8";
     if (EscapeControls(name) != name) return "it holds a control character";
+    if (auto control = DirectionControlIn(name)) return "it holds a direction control (" + CodePointName(*control) + ")";
     if (name.starts_with(kRecordName)) return "it is the saved record's name";
     if (name.starts_with(kPreferencesName)) return "it is the preferences file's name";
     return {};

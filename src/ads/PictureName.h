@@ -10,8 +10,9 @@ namespace plimble {
 
 // Why `name` cannot name a file of the image cache, or "" when it can: it is empty, "." or
 // "..", holds a "/" or "\", is not well-formed UTF-8, holds a control character (C0, DEL or
-// C1, NUL included), or is the name of the saved record or of the preferences file (or of
-// one of their side files), which a download must never replace.
+// C1, NUL included) or a direction control (see DirectionControlIn), or is the name of the
+// saved record or of the preferences file (or of one of their side files), which a download
+// must never replace.
 [[nodiscard]] std::string PictureNameProblem(std::string_view name);
 
 // The cache's file for the picture `name` (one PictureNameProblem accepts): the name itself,

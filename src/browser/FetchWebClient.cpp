@@ -63,7 +63,7 @@ std::shared_ptr<WebRequest> FetchWebClient::Get(const std::string& url, WebReque
         localAnswers_.push_back({request, url.substr(std::string_view("file://").size()), {}});
         break;
     case WebRules::Scheme::Other:
-        localAnswers_.push_back({request, {}, "is refused: only http and https addresses are fetched"});
+        localAnswers_.push_back({request, {}, WebRules::OtherRefusal(url)});
         break;
     }
     return request;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "browser/WebPaths.h"
 #include "core/SceneIndex.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 
@@ -39,7 +40,7 @@ std::string Unescape(std::string_view text) {
 
 // A malformed address starts the home screen, with one line that says why.
 Options Ignored(const std::string& why) {
-    std::fprintf(stderr, "plimble: the page's address is ignored: %s\n", why.c_str());
+    PrintError("plimble: the page's address is ignored: " + why);
     return Options{};
 }
 
@@ -78,10 +79,8 @@ Options OptionsFromQuery(const std::string& query) {
             args.push_back("--" + key);
             args.push_back(value);
         } else {
-            std::fprintf(stderr,
-                         "plimble: the page's address option \"%s\" is ignored (the page takes scene=NAME, seed=N, "
-                         "settings=ADDRESS and offline)\n",
-                         key.c_str());
+            PrintError("plimble: the page's address option " + Quoted(key) +
+                       " is ignored (the page takes scene=NAME, seed=N, settings=ADDRESS and offline)");
         }
     }
     try {

@@ -4,13 +4,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "sdl/SdlInput.h"
 #include "sdl/SdlWindow.h"
 #include "sdl/SceneRenderer.h"
 #include "core/SceneIndex.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
@@ -51,13 +51,13 @@ bool WebLoop::Start() {
     try {
         setup_ = std::make_unique<GameSetup>(*world_, options_);
     } catch (const SetupError& e) {
-        std::fprintf(stderr, "plimble: %s\n", e.message.c_str());
+        PrintError("plimble: " + e.message);
         return false;
     }
     std::string error;
     window_ = SdlWindow::Open({"Plimble", options_.width, options_.height, false}, error);
     if (!window_) {
-        std::fprintf(stderr, "plimble: %s\n", error.c_str());
+        PrintError("plimble: " + error);
         return false;
     }
     renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), BakedArtFolders(), UiFontFile());

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/services/Settings.h"
 
 namespace plimble {
@@ -63,15 +64,17 @@ bool IsOpenableAddress(std::string_view address) {
     constexpr std::array<std::string_view, 3> kSchemes{"http://", "https://", "market://"};
     if (std::none_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view s) { return StartsWithScheme(link, s); }))
         return false;
-    return std::none_of(link.begin(), link.end(), [](char c) {
+    const bool hasControl = std::any_of(link.begin(), link.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte <= ' ' || byte == 0x7f;
     });
+    return !hasControl && !DirectionControlIn(link);
 }
 
 std::string MoreAppsTextProblem(std::string_view text) {
     if (text.size() > kMoreAppsBodyLimit) return "the body is over 64 KiB";
     if (text.size() > kMoreAppsLinkLimit) return "it is longer than 2000 characters";
+    if (auto control = DirectionControlIn(text)) return "it holds a direction control (" + CodePointName(*control) + ")";
     if (!IsOpenableAddress(text)) return "it is not an http, https or market address";
     return {};
 }

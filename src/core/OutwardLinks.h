@@ -30,8 +30,8 @@ struct OutwardLinks {
 };
 
 // The only addresses the game hands to the system: http, https and market (the store app).
-// A javascript:, file: or any other address, and one with spaces or control characters
-// inside, is refused. One trailing line break is allowed, as files from the web end in one.
+// A javascript:, file: or any other address, and one with spaces, control characters or a
+// direction control (which would show it as another, see DirectionControlIn) inside, is refused. One trailing line break is allowed, as files from the web end in one.
 [[nodiscard]] bool IsOpenableAddress(std::string_view address);
 
 // Why a more-apps list body from the server cannot be the more-apps link, or "" when it can.

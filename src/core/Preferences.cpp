@@ -23,11 +23,21 @@ std::string FilePath() {
     return folder.empty() ? folder : folder + "/" + kName;
 }
 
+// Errors about the file say where and what kind of thing is wrong, never what it holds: the
+// file is the player's, and whatever stands there is no business of a log line.
 void ReadSwitch(const Json& file, const char* key, bool& out) {
     auto it = file.find(key);
     if (it == file.end()) return;
-    if (!it->is_boolean()) throw std::runtime_error(std::string("\"") + key + "\" " + ExpectedMessage("true or false", *it));
+    if (!it->is_boolean()) throw std::runtime_error(std::string("\"") + key + "\" is " + JsonKind(*it) + ", not true or false");
     out = it->get<bool>();
+}
+
+Json ParsedFile(const std::vector<uint8_t>& bytes) {
+    try {
+        return ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kName);
+    } catch (const JsonSyntaxError& e) {
+        throw std::runtime_error("it is not JSON, at " + e.where);
+    }
 }
 
 void LogFailedSave(const std::string& failure) {
@@ -49,7 +59,7 @@ Preferences Preferences::Load() {
     if (path.empty() || std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return {};
     try {
         const std::vector<uint8_t> bytes = DurableFile::Read(path, kMaxFileBytes);
-        const Json file = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kName);
+        const Json file = ParsedFile(bytes);
         if (!file.is_object()) throw std::runtime_error("it is not a JSON object");
         Preferences read;
         ReadSwitch(file, "music", read.music);

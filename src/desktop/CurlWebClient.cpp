@@ -135,7 +135,7 @@ std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url, WebReques
         localAnswers_.push_back({request, fs::path(url.substr(std::string_view("file://").size())), {}});
         break;
     case WebRules::Scheme::Other:
-        localAnswers_.push_back({request, {}, "is refused: only http and https addresses are fetched"});
+        localAnswers_.push_back({request, {}, WebRules::OtherRefusal(url)});
         break;
     }
     return request;

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/render/Sprite.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
@@ -34,7 +35,7 @@ int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile)
             work();
         } catch (const std::exception& e) {
             ++broken;
-            std::fprintf(stderr, "%s\n", e.what());
+            PrintError(e.what());
         }
     };
     auto build = [&](const std::string& path) {

@@ -10,6 +10,8 @@
 #include "runner/RunFiles.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/inspect/ScreenRect.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/core/World.h"
 #include "platform/content/LoadContext.h"
 #include "platform/inspect/StateDump.h"
@@ -73,7 +75,7 @@ bool GameRun::Start() {
         try {
             input_ = std::make_unique<InputScriptPlayer>(LoadInputScript(options_.inputFile), AimAtObjects(world_));
         } catch (const InputScriptError& e) {
-            std::fprintf(stderr, "plimble: %s\n", e.what());
+            PrintError(std::string("plimble: ") + e.what());
             return false;
         }
     }
@@ -85,14 +87,13 @@ bool GameRun::Start() {
             if (targetScene_ < 0) {
                 std::string names;
                 for (const auto& n : scenes.Catalogue()) names += " " + n;
-                std::fprintf(stderr, "plimble: no scene \"%s\" in the catalogue; it has:%s\n", options_.scene.c_str(),
-                             names.c_str());
+                PrintError("plimble: no scene " + Quoted(options_.scene) + " in the catalogue; it has:" + names);
                 return false;
             }
         }
         scenes.LoadNow(0);
     } catch (const SceneError& e) {
-        std::fprintf(stderr, "plimble: %s\n", e.what());
+        PrintError(std::string("plimble: ") + e.what());
         return false;
     }
     return true;
@@ -104,8 +105,8 @@ bool GameRun::RunFrame(double time, float deltaTime) {
     lastFrameTime_ = time;
     if (input_) {
         InputFrame in = input_->Step(time);
-        for (const auto& error : in.errors) std::fprintf(stderr, "plimble: %s\n", error.c_str());
-        for (const auto& warning : in.warnings) std::fprintf(stderr, "plimble: warning: %s\n", warning.c_str());
+        for (const auto& error : in.errors) PrintError("plimble: " + error);
+        for (const auto& warning : in.warnings) PrintError("plimble: warning: " + warning);
         if (!in.errors.empty()) return false;
         in.ApplyTo(world_.GetInput());
         for (int i = 0; i < in.closeRequests; ++i) world_.GetServices().quit->RequestClose();
@@ -119,7 +120,7 @@ bool GameRun::RunFrame(double time, float deltaTime) {
     // the main thread wrote them.
     world_.GetServices().writer->Report();
     if (!world_.FirstError().empty()) {
-        std::fprintf(stderr, "plimble: %s\n", world_.FirstError().c_str());
+        PrintError("plimble: " + world_.FirstError());
         return false;
     }
     WriteDumps(time, false);
@@ -185,18 +186,20 @@ std::vector<std::string> GameRun::Finish() {
 void GameRun::WarnLate(const char* what, const TimedFile& file, const char* taken) const {
     char time[32];
     auto end = std::to_chars(time, time + sizeof time, file.time).ptr;
-    std::fprintf(stderr, "plimble: warning: the run ended at %.3f s, before the %s at %.*s s: %s %s\n", lastFrameTime_,
-                 what, static_cast<int>(end - time), time, file.path.c_str(), taken);
+    char ended[32];
+    std::snprintf(ended, sizeof ended, "%.3f", lastFrameTime_);
+    PrintError(std::string("plimble: warning: the run ended at ") + ended + " s, before the " + what + " at " +
+               std::string(time, end) + " s: " + file.path + " " + taken);
 }
 
 void GameRun::ReportWriteFailure(const std::string& what) {
-    std::fprintf(stderr, "plimble: %s\n", what.c_str());
+    PrintError("plimble: " + what);
     isWriteFailed_ = true;
 }
 
 void GameRun::WriteDumps(double time, bool all) {
     while (!dumps_.empty() && (all || dumps_.front().time <= time + kTimeTolerance)) {
-        if (std::string failure = WriteRunFile(dumps_.front().path, DumpState(world_).dump(2) + '\n'); !failure.empty())
+        if (std::string failure = WriteRunFile(dumps_.front().path, StateDumpText(world_)); !failure.empty())
             ReportWriteFailure(failure);
         dumps_.erase(dumps_.begin());
     }

@@ -38,7 +38,7 @@ std::string ReadRunFile(const std::string& path, const std::string& what, size_t
     if (std::string refusal = CheckRunFile(path, what, maxBytes); !refusal.empty()) throw RunFileError(refusal);
     // Bounded again while reading: the file may grow after it was checked.
     try {
-        const std::vector<uint8_t> bytes = DurableFile::Read(path, maxBytes);
+        const std::vector<uint8_t> bytes = DurableFile::Read(path, maxBytes, DurableFile::Links::Follow);
         return {bytes.begin(), bytes.end()};
     } catch (const DurableFileError& e) {
         throw RunFileError(Refusal(path, what, e.what()));

@@ -127,7 +127,8 @@ TEST_F(AdInHouseTest, AFirstFieldThatIsNoInt32LogsTheBodyAndTheErrorAndChangesNo
 }
 
 TEST_F(AdInHouseTest, AnIdThatCouldNameAnotherFileIsRefusedAndNothingIsWritten) {
-    for (const char* body : {"12;../../outside", "12;a/b", "12;..\\evil", "12;abc\n", "12;savedGame.dat;x"}) {
+    for (const char* body :
+         {"12;../../outside", "12;a/b", "12;..\\evil", "12;abc\n", "12;savedGame.dat;x", "12;gpj\u202E" "exe"}) {
         SCOPED_TRACE(body);
         ClearData();
         Launch(body);
@@ -255,6 +256,8 @@ TEST_F(AdInHouseTest, TheGateButtonsOpenOrDismissTheAdForGood) {
         {"12;abc;javascript:alert(1)", "OpenButton", {},
          "Not opened, not an http, https or market address: javascript:alert(1)"},
         {"12;abc;file:///etc/passwd", "OpenButton", {}, "Not opened, not an http, https or market address: file:///etc/passwd"},
+        {"12;abc;https://www.example.com/\u202Egpj.exe", "OpenButton", {},
+         "Not opened, not an http, https or market address: https://www.example.com/\u202Egpj.exe"},
         {"12;abc", "NeverButton", {}, nullptr},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "runner/RunFiles.h"
 #include "app/Runner.h"
 #include "platform/content/Json.h"
+#include "platform/core/Text.h"
 #include "testing/HeadlessRun.h"
 
 namespace plimble {
@@ -202,6 +203,47 @@ TEST_F(Runner, FilesToReadMustBeRegularAndBounded) {
         EXPECT_EQ(code, 1) << err;
         EXPECT_NE(err.find(c.error), std::string::npos) << "stderr: " << err << "\nwanted: " << c.error;
     }
+}
+
+// Names and texts from files, scripts and the command line reach standard error and the dump
+// as well-formed UTF-8, one line each: an object's name cannot forge a line or a terminal's
+// command, nor a file's name stop the dump.
+TEST_F(Runner, OutsideTextReachesStandardErrorAndTheDumpAsOneLineOfWellFormedText) {
+    const std::string forged = "\n0.000 [engine] forged \x1b[2J";
+    const std::string forgedInJson = R"(\n0.000 [engine] forged \u001b[2J)";
+    const std::string badName = Path("sc\xff" "ene.json");
+    Write("sc\xff" "ene.json", R"({ "objects": [ { "name": "Cam)" + forgedInJson + R"(" } ] })");
+    Write("broken\xc3\x28.json", R"({ "objects": [ { "name": "Cam)" + forgedInJson +
+                                       R"(", "components": [ { "type": "Camera", "orthographicSize": "big" } ] } ] })");
+    Write("script.txt", "1.0 tap @Nobody" + forged + "\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {{"--check-assets", "--scene-file", Path("broken\xc3\x28.json")}, 1},
+        {{"--headless", "--seconds", "1", "--scene-file", Path("broken\xc3\x28.json")}, 1},
+        {{"--headless", "--seconds", "2", "--input", Path("script.txt")}, 1},
+        {{"--headless", "--scene", "Atlantis" + forged}, 1},
+        {{"--headless", "--fr\xed\xa0\x80obnicate" + forged}, 2},
+        {{"--headless", "--seconds", "1", "--scene-file", badName, "--dump-state", "0.5:" + Path("dump.json"),
+          "--dump-state", "9:" + Path("late\x1b.json")},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", Path("data")});
+        auto [code, err] = Run(args);
+        EXPECT_EQ(code, c.code) << err;
+        EXPECT_EQ(ValidUtf8(err), err);
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_EQ(err.find("\n0.000 [engine] forged"), std::string::npos) << err;
+    }
+    const Json dump = Json::parse(Read(Path("dump.json")));
+    EXPECT_EQ(dump["scene"]["name"].get<std::string>(), "sc\xef\xbf\xbd" "ene");
+    EXPECT_TRUE(std::any_of(dump["objects"].begin(), dump["objects"].end(),
+                            [&](const Json& object) { return object["name"] == "Cam" + forged; }));
 }
 
 TEST_F(Runner, AFileThatCannotBeWrittenFailsTheRun) {

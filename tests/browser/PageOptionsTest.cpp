@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "browser/PageOptions.h"
 #include "browser/WebPaths.h"
@@ -71,6 +72,23 @@ TEST(PageOptions, AMalformedValueDropsTheWholeAddressWithOneWarning) {
         EXPECT_TRUE(options.settingsFile.empty());
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
         EXPECT_TRUE(warnings.starts_with("plimble: the page's address is ignored: ")) << warnings;
+    }
+}
+
+// The address is anyone's text: an ignored option is named as it was given, whole and on one line.
+TEST(PageOptions, AnIgnoredOptionIsNamedWholeOnOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"?sc%00ene=1", "option \"sc\\x00ene\" is ignored"},
+        {"?a%0A0.000%20[engine]%20forged%1B=1", "option \"a\\n0.000 [engine] forged\\x1b\" is ignored"},
+        {"?caf%C3=1", "option \"caf\xef\xbf\xbd\" is ignored"},
+    };
+    for (const auto& [query, line] : cases) {
+        SCOPED_TRACE(query);
+        ::testing::internal::CaptureStderr();
+        (void)OptionsFromQuery(query);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     }
 }
 

@@ -170,6 +170,15 @@ TEST_F(DataHelperTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
     EXPECT_EQ(DataHelper::Load(), FullRecord());
 }
 
+TEST_F(DataHelperTest, ALinkInPlaceOfTheFileIsNotFollowedButSetAside) {
+    WriteFileBytes(In("elsewhere.dat"), GameDataNrbf::Write(FullRecord(), kGameRecordLibrary));
+    fs::create_symlink(In("elsewhere.dat"), SavedFile());
+    EXPECT_EQ(DataHelper::Load(), GameData{});
+    EXPECT_THAT(Log(), ElementsAre("0.000 [record] savedGame.dat could not be read (it is a symbolic link); "
+                                   "starting with a fresh record (the damaged file is kept as savedGame.dat.bad)"));
+    EXPECT_TRUE(fs::is_symlink(In("savedGame.dat.bad")));
+}
+
 // Ten copies are the most kept; past them the damaged file stays where it is, and no save
 // replaces it until a copy is moved away and the next start sets it aside.
 TEST_F(DataHelperTest, PastTenCopiesTheDamagedFileStaysAndIsNotSavedOver) {

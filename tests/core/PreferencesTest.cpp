@@ -26,7 +26,10 @@ namespace plimble {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using namespace plimble::testing;
@@ -55,9 +58,17 @@ TEST_F(PreferencesTest, AFileIsReadAsItsSwitchesOrElseAsBothOnWithALine) {
         {"one given, a key of a later version beside it", [&] { Write(R"({ "soundEffects": false, "theme": 2 })"); },
          {true, false}, false},
         {"a number for a switch", [&] { Write(R"({ "music": 0 })"); }, {}, true},
-        {"not JSON", [&] { Write("music=off"); }, {}, true},
-        {"a list", [&] { Write("[false]"); }, {}, true},
+        {"a text for a switch", [&] { Write(R"({ "music": "secret" })"); }, {}, true},
+        {"not JSON", [&] { Write("music=secret"); }, {}, true},
+        {"a list", [&] { Write(R"([false, "secret"])"); }, {}, true},
         {"a folder in its place", [&] { fs::create_directory(File()); }, {}, true},
+        // A link could lead to any file of the player's; it is not followed.
+        {"a link to a good file",
+         [&] {
+             std::ofstream(folder.Path("other.json")) << R"({ "music": false, "secret": 1 })";
+             fs::create_symlink(folder.Path("other.json"), File());
+         },
+         {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
@@ -67,6 +78,7 @@ TEST_F(PreferencesTest, AFileIsReadAsItsSwitchesOrElseAsBothOnWithALine) {
         EXPECT_EQ(Preferences::Load(), c.expect);
         if (c.isLogged) {
             EXPECT_THAT(Log(), ElementsAre(StartsWith("0.000 [preferences] preferences.json could not be read (")));
+            EXPECT_THAT(Log(), Each(Not(HasSubstr("secret")))) << "no line quotes what the file holds";
         } else {
             EXPECT_THAT(Log(), IsEmpty());
         }

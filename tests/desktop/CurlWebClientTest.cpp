@@ -421,6 +421,7 @@ TEST_F(CurlWebClientTest, OnlyHttpAndHttpsReachTheNetworkRedirectsIncluded) {
         {"ftp" + server.Url("/list.txt").substr(4), nullptr, onlyWeb.c_str()},
         {"market://details?id=abc", nullptr, onlyWeb.c_str()},
         {server.Url("/list.txt").substr(7), nullptr, onlyWeb.c_str()},
+        {server.Url("/list.txt?\u202Etxt.exe"), nullptr, " is refused: it holds a direction control (U+202E)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

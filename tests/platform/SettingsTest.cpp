@@ -126,11 +126,11 @@ TEST(Settings, NumbersOfEveryKindAreOneType) {
 TEST(Settings, NumbersBeyondTheirTypeAreRefusedNotClamped) {
     std::vector<std::string> warnings;
     EXPECT_EQ(ErrorOf([&] { LoadWith(R"({ "adsSimulatedLoadSeconds": 1e39 })", warnings); }),
-              "over.json: key \"adsSimulatedLoadSeconds\": the number 1e+39 is out of range for a float");
+              "over.json: key \"adsSimulatedLoadSeconds\": the number 1e39 is out of range for a float");
     EXPECT_EQ(ErrorOf([&] { LoadWith(R"({ "server": { "port": -1e300 } })", warnings); }),
-              "over.json: key \"server.port\": the number -1e+300 is out of range for a float");
+              "over.json: key \"server.port\": the number -1e300 is out of range for a float");
     EXPECT_EQ(ErrorOf([&] { Settings::Load(R"({ "a": [1, 3e38, 4e38] })", "settings.json", nullptr, "", warnings); }),
-              "settings.json: key \"a[2]\": the number 4e+38 is out of range for a float");
+              "settings.json: key \"a[2]\": the number 4e38 is out of range for a float");
     Settings big = LoadWith(R"({ "retries": 3000000000 })", warnings);
     EXPECT_EQ(ErrorOf([&] { (void)big.GetInt("retries"); }),
               "settings: key \"retries\": the number 3000000000 is out of range for a whole number (int32)");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
     };
     const std::vector<Case> cases = {
         {R"({ "name": "Cam", "components": [ { "type": "Camera", "orthographicSize": 1e39 } ] })",
-         "object \"Cam\": Camera.orthographicSize: the number 1e+39 is out of range for a float"},
+         "object \"Cam\": Camera.orthographicSize: the number 1e39 is out of range for a float"},
         {R"({ "name": "Path", "components": [ { "type": "MovementPath" } ] },
             { "name": "Kite", "components": [ { "type": "FollowPath", "myPath": "Path" } ] })",
          "object \"Kite\": FollowPath: A path must have points in it to follow (myPath \"Path\" has none)"},
@@ -120,6 +121,48 @@ TEST(AssetCheck, CatchesWhatTheRunWouldRefuse) {
         int broken = CheckAssets(PLIMBLE_TEST_FIXTURES "/../../assets", scene);
         ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(broken, 1) << err;
+        EXPECT_EQ(err, scene + ": " + c.error + "\n");
+    }
+}
+
+// A name from a scene file stays in its kind's folder: one that leaves it is refused even
+// when the file it leads to is a good template or picture.
+TEST(AssetCheck, ANameThatLeavesItsFolderIsBroken) {
+    game::RegisterAllComponents();
+    const testing::ScratchFolder scratch;
+    const std::string assets = PLIMBLE_TEST_FIXTURES "/../../assets";
+    std::ofstream(scratch.Path("outside.json")) << R"({ "objects": [ { "name": "Outside" } ] })";
+    std::ofstream(scratch.Path("outside.svg"))
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+    const std::string fromTemplates =
+        std::filesystem::relative(scratch.Path("outside"), std::filesystem::path(assets) / "templates").string();
+    const std::string fromArt = std::filesystem::relative(scratch.Path("outside"), std::filesystem::path(assets) / "art").string();
+    const std::string leaves = " (the name holds \"..\", which leads out of its folder)";
+    struct Case {
+        std::string object;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {R"({ "template": ")" + fromTemplates + R"(" })", "object \"#0\": no template \"" + fromTemplates + "\"" + leaves},
+        {R"({ "name": "Pic", "components": [ { "type": "SpriteRenderer", "sprite": ")" + fromArt + R"(" } ] })",
+         "object \"Pic\": SpriteRenderer.sprite: no sprite \"" + fromArt + "\"" + leaves},
+        {R"({ "name": "Pic", "components": [ { "type": "SpriteRenderer", "sprite": "/etc/hostname" } ] })",
+         "object \"Pic\": SpriteRenderer.sprite: no sprite \"/etc/hostname\" (the name is an absolute path)"},
+        {R"({ "name": "Pic", "components": [ { "type": "SpriteRenderer", "sprite": "..\\abc_far" } ] })",
+         "object \"Pic\": SpriteRenderer.sprite: no sprite \"..\\x5cabc_far\" (the name holds a backslash)"},
+        {R"({ "name": "Pic", "components": [ { "type": "SpriteRenderer", "sprite": "abc_far\u0000.png" } ] })",
+         "object \"Pic\": SpriteRenderer.sprite: no sprite \"abc_far\\x00.png\" (the name holds a control character)"},
+    };
+    const std::string scene = scratch.Path("scene.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        std::ofstream(scene) << R"({ "objects": [ )" << c.object << " ] }";
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const int broken = CheckAssets(assets, scene);
+        ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(broken, 1) << err;
         EXPECT_EQ(err, scene + ": " + c.error + "\n");
     }

@@ -5,6 +5,8 @@
 //     static std::shared_ptr<const T> Load(Assets&, const std::string& name);
 // and is loaded once, on first use, then shared. A missing or malformed asset throws
 // AssetError naming the file; scene loading turns that into an error naming the field.
+// A name is a path below its kind's folder ("rhymes/lamb"), and names come from scene files:
+// one that could lead out of that folder is refused before any file is opened (NameProblem).
 
 #include <any>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -37,11 +40,16 @@ public:
     // File names (not paths) in a folder below the root, sorted.
     [[nodiscard]] std::vector<std::string> List(const std::string& folder) const;
 
+    // Why `name` cannot name an asset file, or "" when it can: it is empty, starts with "/",
+    // holds a ".." part, a backslash or a control character (NUL included).
+    [[nodiscard]] static std::string NameProblem(std::string_view name);
+
     template <class T>
     std::shared_ptr<const T> Get(const std::string& name) {
         auto key = std::make_pair(std::type_index(typeid(T)), name);
         if (auto it = cache_.find(key); it != cache_.end())
             return std::any_cast<std::shared_ptr<const T>>(it->second);
+        if (std::string problem = NameProblem(name); !problem.empty()) throw AssetError(problem);
         std::shared_ptr<const T> loaded = T::Load(*this, name);
         cache_[key] = loaded;
         return loaded;

@@ -23,6 +23,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Text.h"
 #include "platform/content/Assets.h"
 #include "platform/content/FieldNames.h"
 #include "platform/content/Json.h"
@@ -174,7 +175,7 @@ struct FieldCodec<std::shared_ptr<const A>, std::enable_if_t<IsAsset<A>::value>>
         try {
             out = ctx.GetAssets().template Get<A>(j.get<std::string>());
         } catch (const AssetError& e) {
-            ctx.Fail(std::string("no ") + A::kKind + " \"" + j.get<std::string>() + "\" (" + e.what() + ")");
+            ctx.Fail(std::string("no ") + A::kKind + " " + Quoted(j.get<std::string>()) + " (" + e.what() + ")");
         }
     }
     static Json Write(const std::shared_ptr<const A>& v) { return v ? Json(v->name) : Json(nullptr); }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/core/Text.h"
 
@@ -14,6 +16,53 @@ namespace {
 
 constexpr size_t kShownChars = 40;
 constexpr int kShownDepth = 3;
+
+// The largest double that narrows to a finite float: past it, rounding to the nearest float
+// gives infinity. Between FLT_MAX and it lie the decimal texts of FLT_MAX itself, such as the
+// shortest one, 3.4028235e+38, which the dump writes.
+constexpr double kFloatRoundingLimit = 0x1.ffffffp+127;
+
+// A JSON value keeps a number's value, not its text, and the library writes 1e3 back as
+// 1000.0. So that an error shows a number as its file gave it, the texts of the numbers just
+// read that would be written otherwise are kept here by value, for this thread, a bounded
+// few; a number without one is shown as the library writes it.
+class NumberTexts {
+public:
+    static NumberTexts& OfThisThread() {
+        thread_local NumberTexts texts;
+        return texts;
+    }
+    void Keep(double value, std::string_view text) {
+        if (Json(value).dump() == text) return;
+        if (texts_.size() >= kMaxTexts) texts_.clear();
+        texts_.try_emplace(Bits(value), CutAtCharacter(text, kMaxTextBytes));
+    }
+    [[nodiscard]] const std::string* Find(double value) const {
+        auto it = texts_.find(Bits(value));
+        return it == texts_.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr size_t kMaxTexts = 4096;
+    static constexpr size_t kMaxTextBytes = 64;
+    static uint64_t Bits(double value) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+    std::unordered_map<uint64_t, std::string> texts_;
+};
+
+// The library's own reader into a value, noting the texts of numbers with a fraction or an
+// exponent (and of whole numbers too large for 64 bits, which it reads as such).
+class TextKeepingReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using json_sax_dom_parser::json_sax_dom_parser;
+    bool number_float(double value, const std::string& text) {
+        NumberTexts::OfThisThread().Keep(value, text);
+        return json_sax_dom_parser::number_float(value, text);
+    }
+};
 
 // Counts nesting outside strings and comments; the position of the first list or object
 // past the limit, or npos.
@@ -55,7 +104,8 @@ std::string Position(std::string_view text, size_t end, const std::string& fileN
 void AppendShown(const Json& value, std::string& out, int depth) {
     if (out.size() > kShownChars) return;
     if (!value.is_structured()) {
-        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        const std::string* text = value.is_number_float() ? NumberTexts::OfThisThread().Find(value.get<double>()) : nullptr;
+        out += text ? *text : value.dump(-1, ' ', false, Json::error_handler_t::replace);
         return;
     }
     const bool isList = value.is_array();
@@ -78,10 +128,14 @@ void AppendShown(const Json& value, std::string& out, int depth) {
 
 Json ParseJsonText(std::string_view text, const std::string& fileName) {
     if (size_t at = FirstTooDeep(text); at != std::string_view::npos)
-        throw JsonSyntaxError(Position(text, at, fileName) + ": lists and objects nested more than " +
-                              std::to_string(kMaxJsonDepth) + " deep");
+        throw JsonSyntaxError(Position(text, at, fileName),
+                              "lists and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep");
     try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+        Json value;
+        TextKeepingReader reader(value);
+        Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                        /*ignore_comments=*/true);
+        return value;
     } catch (const Json::parse_error& e) {
         // e.byte is the 1-based offset of the failure.
         size_t end = e.byte > 0 ? e.byte - 1 : 0;
@@ -91,13 +145,13 @@ Json ParseJsonText(std::string_view text, const std::string& fileName) {
         auto at = what.find("column ");
         auto cut = at == std::string::npos ? std::string::npos : what.find(": ", at);
         std::string reason = cut == std::string::npos ? what : what.substr(cut + 2);
-        throw JsonSyntaxError(Position(text, end, fileName) + ": " + reason);
+        throw JsonSyntaxError(Position(text, end, fileName), reason);
     } catch (const Json::exception& e) {
         // Not a syntax error but a value the library cannot hold, such as a number beyond
         // any double ("1E761"); it gives no position.
         std::string what = e.what();
         auto cut = what.find("] ");
-        throw JsonSyntaxError(fileName + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+        throw JsonSyntaxError(fileName, cut == std::string::npos ? what : what.substr(cut + 2));
     }
 }
 
@@ -107,7 +161,11 @@ Json FloatToJson(float value) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     *end = '\0';
-    return Json(std::strtod(buf, nullptr));
+    const double shortest = std::strtod(buf, nullptr);
+    // Read back through a double, the shortest text could in principle round to the float's
+    // neighbour; the exact value then stands in, so that every value written reads back.
+    if (static_cast<float>(shortest) != value) return Json(static_cast<double>(value));
+    return Json(shortest);
 }
 
 std::string JsonKind(const Json& value) {
@@ -142,15 +200,26 @@ std::optional<float> FloatFromJson(const Json& value, std::string& problem) {
     }
     // Integers of any size fit float's range; a double is checked before it is narrowed,
     // since narrowing one beyond the range is undefined.
-    double d = value.get<double>();
-    if (!(std::abs(d) <= std::numeric_limits<float>::max())) {
+    const double d = value.get<double>();
+    if (!(std::abs(d) < kFloatRoundingLimit)) {
         problem = "the number " + JsonShown(value) + " is out of range for a float";
         return std::nullopt;
     }
+    constexpr float kMax = std::numeric_limits<float>::max();
+    if (std::abs(d) > kMax) return d > 0 ? kMax : -kMax;
     return static_cast<float>(d);
 }
 
 std::optional<int> IntFromJson(const Json& value, std::string& problem) {
+    // 1e3 and 1000.0 are whole numbers too, read or refused by their value.
+    if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+        value.get<double>() == std::trunc(value.get<double>())) {
+        const double d = value.get<double>();
+        if (d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
+            return static_cast<int>(d);
+        problem = "the number " + JsonShown(value) + " is out of range for a whole number (int32)";
+        return std::nullopt;
+    }
     if (!value.is_number_integer()) {
         problem = ExpectedMessage("a whole number", value);
         return std::nullopt;

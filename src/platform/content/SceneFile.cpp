@@ -73,7 +73,7 @@ public:
             try {
                 tmpl = assets_.Get<Template>(t.get<std::string>());
             } catch (const AssetError& e) {
-                ctx_.Fail(std::string("no template \"") + t.get<std::string>() + "\" (" + e.what() + ")");
+                ctx_.Fail("no template " + Quoted(t.get<std::string>()) + " (" + e.what() + ")");
             } catch (const SceneError& e) {
                 ctx_.Fail(std::string("template \"") + t.get<std::string>() + "\" is broken: " + e.what());
             }

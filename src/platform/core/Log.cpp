@@ -23,6 +23,8 @@ void PrintToStderr(std::string_view line) { std::fprintf(stderr, "%.*s\n", stati
 
 }  // namespace
 
+void PrintError(std::string_view message) { PrintToStderr(Log::SafeMessage(message)); }
+
 std::string Log::SafeMessage(std::string_view message) {
     if (message.size() <= kMaxMessageBytes && IsPlainAscii(message)) return std::string(message);
     // Cut before escaping too, so that a huge message costs no more than a long one.
@@ -65,7 +67,7 @@ void LogConsole(std::string_view message) {
     if (World* w = World::Current()) {
         w->GetLog().WriteConsole(message);
     } else {
-        PrintToStderr(Log::SafeMessage(message));
+        PrintError(message);
     }
 }
 
@@ -73,14 +75,14 @@ void LogLine(std::string_view message) {
     if (World* w = World::Current()) {
         w->GetLog().Write(message);
     } else {
-        PrintToStderr(Log::SafeMessage(message));
+        PrintError(message);
     }
 }
 
 void LogError(std::string_view message, const SceneObject* context) {
     LogLine(message);
     if (World* w = World::Current()) w->GetLog().CountError();
-    if (context) PrintToStderr(Log::SafeMessage("error at " + context->Path() + ": " + std::string(message)));
+    if (context) PrintError("error at " + context->Path() + ": " + std::string(message));
 }
 
 void LogWarning(std::string_view message) {

@@ -65,6 +65,10 @@ private:
 void LogLine(std::string_view message);
 // Writes to the current World's console (see Log::WriteConsole).
 void LogConsole(std::string_view message);
+// Writes one line to standard error, made safe as a log message is: the one way the game
+// prints there (refusals of the command line, a run's failure, the asset check's findings),
+// and in the browser the way to the page's console.
+void PrintError(std::string_view message);
 // An error about an object: the message stands as given; the object's path goes to
 // standard error so the log line stays exactly what the component said.
 void LogError(std::string_view message, const SceneObject* context = nullptr);

@@ -106,6 +106,27 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+std::optional<char32_t> DirectionControlIn(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const uint8_t lead = ByteAt(text, i), second = ByteAt(text, i + 1);
+        if (lead == 0xD8 && second == 0x9C) return U'\u061C';
+        if (i + 2 >= text.size() || lead != 0xE2) continue;
+        const uint8_t third = ByteAt(text, i + 2);
+        const bool isMark = second == 0x80 && (third == 0x8E || third == 0x8F);       // U+200E, U+200F
+        const bool isEmbedding = second == 0x80 && third >= 0xAA && third <= 0xAE;  // U+202A to U+202E
+        const bool isIsolate = second == 0x81 && third >= 0xA6 && third <= 0xA9;    // U+2066 to U+2069
+        if (isMark || isEmbedding || isIsolate)
+            return static_cast<char32_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
+    }
+    return std::nullopt;
+}
+
+std::string CodePointName(char32_t codePoint) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(codePoint));
+    return buf;
+}
+
 std::string_view CutAtCharacter(std::string_view text, size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
     size_t n = maxBytes;

@@ -3,6 +3,7 @@
 // dump's JSON and addresses all need well-formed UTF-8 on one line.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ namespace plimble {
 // break as \n, a carriage return as \r, a tab as \t, any other C0 control and DEL as \xHH,
 // a C1 control as \u0080 to \u009F. Everything else is kept as it is.
 [[nodiscard]] std::string EscapeControls(std::string_view text);
+
+// The first bidirectional control in `text` (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069), or nothing. Such a character reorders what follows it on the screen, so a
+// name or an address holding one can be shown as another ("gpj.exe" read backwards).
+[[nodiscard]] std::optional<char32_t> DirectionControlIn(std::string_view text);
+
+// "U+202E": a code point as messages name it.
+[[nodiscard]] std::string CodePointName(char32_t codePoint);
 
 // The longest start of `text` of at most `maxBytes` bytes that does not split a UTF-8 sequence.
 [[nodiscard]] std::string_view CutAtCharacter(std::string_view text, size_t maxBytes);

@@ -66,4 +66,8 @@ Json DumpState(World& world) {
     return d;
 }
 
+std::string StateDumpText(World& world) {
+    return DumpState(world).dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
 }  // namespace plimble

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Text.h"
 #include "platform/core/World.h"
 #include "platform/content/Assets.h"
 #include "platform/content/SceneFile.h"
@@ -77,6 +78,8 @@ void SceneManager::LoadCatalogue() {
     catalogue_.clear();
     for (const Json& n : doc["scenes"]) {
         if (!n.is_string()) throw SceneError(file + ": scene names must be strings");
+        if (std::string problem = Assets::NameProblem(n.get<std::string>()); !problem.empty())
+            throw SceneError(file + ": scene " + Quoted(n.get<std::string>()) + ": " + problem);
         catalogue_.push_back(n.get<std::string>());
     }
 }

@@ -163,13 +163,25 @@ void DurableFile::CheckFolder(const std::string& folder) {
     if (::unlink(moved.c_str()) != 0) unremovable(errno);
 }
 
-std::vector<uint8_t> DurableFile::Read(const std::string& path, size_t maxBytes) {
+std::vector<uint8_t> DurableFile::Read(const std::string& path, size_t maxBytes, Links links) {
     constexpr size_t kChunkBytes = 4096;
+    // Opened without waiting (a pipe would block) and checked on the descriptor, so that what
+    // is checked is what is read.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0 && errno == ELOOP && links == Links::Refuse) throw DurableFileError("it is a symbolic link");
+    if (fd < 0) Fail("cannot read it", errno);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) Fail("cannot read it", errno);
-    if (!S_ISREG(info.st_mode)) throw DurableFileError("it is not a regular file");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) Fail("cannot read it", errno);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw DurableFileError("it is not a regular file");
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot read it", error);
+    }
     std::vector<uint8_t> bytes;
     size_t count = 0;
     do {

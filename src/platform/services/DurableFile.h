@@ -45,10 +45,14 @@ public:
     // process) left behind. Only regular files of that pattern; nothing else is touched.
     static void RemoveLeftovers(const std::string& path);
 
-    // The whole of a small file, or DurableFileError saying why it cannot be had: it is not
-    // a regular file, it cannot be read, or it holds more than `maxBytes` bytes (memory
-    // follows the file's real length, so a file that never ends costs no more than that).
-    static std::vector<uint8_t> Read(const std::string& path, size_t maxBytes);
+    // The game's own files are never symbolic links; a file the player names may be one.
+    enum class Links { Refuse, Follow };
+
+    // The whole of a small file, or DurableFileError saying why it cannot be had: it is a
+    // symbolic link (unless `links` is Follow), it is not a regular file, it cannot be read,
+    // or it holds more than `maxBytes` bytes (memory follows the file's real length, so a
+    // file that never ends costs no more than that). No reason quotes the file's content.
+    static std::vector<uint8_t> Read(const std::string& path, size_t maxBytes, Links links = Links::Refuse);
 
     // Throws DurableFileError, saying why, unless `folder` is a folder in which a file can
     // be made, moved and removed: the check makes one temporary file, renames it and removes

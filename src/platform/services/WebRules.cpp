@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 
 namespace plimble {
 
@@ -20,9 +21,16 @@ WebRules::Scheme WebRules::SchemeOf(std::string_view url) {
                    return p == std::tolower(static_cast<unsigned char>(u));
                });
     };
+    if (DirectionControlIn(url)) return Scheme::Other;
     if (startsWith("http://") || startsWith("https://")) return Scheme::Web;
     if (startsWith("file://")) return Scheme::File;
     return Scheme::Other;
+}
+
+std::string WebRules::OtherRefusal(std::string_view url) {
+    if (auto control = DirectionControlIn(url))
+        return "is refused: it holds a direction control (" + CodePointName(*control) + ")";
+    return "is refused: only http and https addresses are fetched";
 }
 
 size_t WebRules::LimitFor(WebRequestKind kind) { return kind == WebRequestKind::Picture ? kPictureLimit : kTextLimit; }

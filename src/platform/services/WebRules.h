@@ -24,8 +24,12 @@ public:
     static constexpr size_t kPictureLimit = 8 * 1024 * 1024;  // bytes
 
     enum class Scheme { Web, File, Other };
-    // Schemes compare without case, as curl and browsers compare them.
+    // Schemes compare without case, as curl and browsers compare them. An address holding a
+    // direction control (see DirectionControlIn) is Other whatever its scheme: the log would
+    // show it as another address.
     [[nodiscard]] static Scheme SchemeOf(std::string_view url);
+    // Why a client refuses an address of scheme Other, in words that follow the address.
+    [[nodiscard]] static std::string OtherRefusal(std::string_view url);
     [[nodiscard]] static size_t LimitFor(WebRequestKind kind);
     // "64 KiB", "8 MiB", "1000 bytes".
     [[nodiscard]] static std::string SizeText(size_t bytes);
