@@ -37,5 +37,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime 
 # the precompressed copies the page is served from.
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev cmake ninja-build nlohmann-json3-dev librsvg2-bin fonts-comic-neue python3 brotli)
 # What the web build's browser test needs on top: headless Chromium, driven over its
-# DevTools protocol.
-WEB_TEST_PACKAGES=(chromium python3-websocket)
+# DevTools protocol; Firefox ESR over WebDriver BiDi; WebKitGTK's MiniBrowser over WebDriver
+# in a virtual X display.
+WEB_TEST_PACKAGES=(chromium python3-websocket firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
