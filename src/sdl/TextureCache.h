@@ -44,6 +44,7 @@
 #include "platform/render/PicturePreparer.h"
 #include "platform/render/Sprite.h"
 #include "sdl/PictureDecoder.h"
+#include "sdl/PictureRows.h"
 
 namespace plimble {
 
@@ -56,6 +57,7 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 struct SpritePicture {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
+    PictureRows rows;  // the texture's
 };
 
 class TextureCache final : public PicturePreparer {
@@ -101,6 +103,7 @@ private:
     using SizedKey = std::array<int, 6>;  // the part drawn (x, y, w, h) and the size (w, h)
     struct Sized {
         TexturePtr texture;
+        PictureRows rows;
         long long lastUsed = 0;
         bool isHeld = false;  // as a Face's
     };
@@ -109,6 +112,7 @@ private:
         bool isMade = false;   // tried; a picture that cannot be had stays tried
         SDL_Point whole{0, 0};  // the picture's own size; 0 when there is none
         TexturePtr texture;    // null: no picture, or not drawn at its own size yet
+        PictureRows rows;      // the texture's
         // Software renderer: the picture, to scale copies from. A large baked picture's are let
         // go once the copies scaled ahead are made, and decoded again for another size.
         SurfacePtr pixels;
@@ -147,7 +151,9 @@ private:
     // The face's texture at the picture's own size, made from its pixels if need be.
     SDL_Texture* FullTexture(Face& face);
     SpritePicture PlaceholderPicture();
-    TexturePtr ToTexture(SDL_Surface* surface);
+    // `rows` are set to the surface's.
+    TexturePtr ToTexture(SDL_Surface* surface, PictureRows& rows);
+    Sized SizedOf(SDL_Surface* surface, bool isHeld);
 
     SDL_Renderer* renderer_;
     bool isSoftware_ = false;
