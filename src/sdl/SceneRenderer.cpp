@@ -432,6 +432,15 @@ void SceneRenderer::DrawPicture(const Planned& plan, bool isBlended) {
     }
     // Opaque pixels hide what is under them: copied without blending, they come out the same,
     // several times faster in software.
+    const Color& c = plan.tint;
+    if (!isBlended && picture.opaqueRows && c.r >= 1 && c.g >= 1 && c.b >= 1) {
+        // The clip keeps the copy to the opaque rows, which lie on the target as in the picture.
+        const SDL_FRect rows{placed.target.x, placed.target.y + static_cast<float>(picture.rows.opaqueTop - picture.source.y),
+                             static_cast<float>(picture.source.w), static_cast<float>(picture.rows.opaqueBottom - picture.rows.opaqueTop)};
+        const SDL_Rect from{picture.source.x, 0, picture.source.w, picture.rows.opaqueBottom - picture.rows.opaqueTop};
+        SDL_RenderCopyF(renderer_, picture.opaqueRows, &from, &rows);
+        return;
+    }
     if (!isBlended) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &placed.target);
     if (!isBlended) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);

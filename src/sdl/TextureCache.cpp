@@ -47,6 +47,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bake
     : renderer_(renderer), decoder_(std::move(bakedFolders), std::move(onDecode)) {
     SDL_RendererInfo info{};
     isSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Window* window = isSoftware_ ? SDL_RenderGetWindow(renderer_) : nullptr) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_FOURCC(format)) opaqueFormat_ = format;
+    }
     // Before this cache's decoder or the web client's decodes a picture.
     PrepareImageDecoding();
 }
@@ -97,11 +101,11 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
     }
     if (isScaled && (isMade || face.pixels)) return SizedCopy(face, source, size);
     SDL_Texture* texture = FullTexture(face);
-    return {texture, source, face.rows};
+    return {texture, source, face.rows, face.opaqueRows.get()};
 }
 
 SDL_Texture* TextureCache::FullTexture(Face& face) {
-    if (!face.texture && face.pixels) face.texture = ToTexture(face.pixels.get(), face.rows);
+    if (!face.texture && face.pixels) face.texture = ToTexture(face.pixels.get(), face.rows, &face.opaqueRows);
     return face.texture.get();
 }
 
@@ -264,20 +268,20 @@ void TextureCache::MakeDecoded() {
 }
 
 SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Point size) {
-    if (size.x > kMaxSizedSide || size.y > kMaxSizedSide) return {FullTexture(face), source, face.rows};
+    if (size.x > kMaxSizedSide || size.y > kMaxSizedSide) return {FullTexture(face), source, face.rows, face.opaqueRows.get()};
     const SizedKey key{source.x, source.y, source.w, source.h, size.x, size.y};
     auto it = face.sized.find(key);
     if (it == face.sized.end()) {
         Sized copy;
         SurfacePtr scaled = NewArgbSurface(size.x, size.y);
         SDL_Rect from = source;
-        if (scaled && SDL_SoftStretchLinear(face.pixels.get(), &from, scaled.get(), nullptr) == 0) copy.texture = ToTexture(scaled.get(), copy.rows);
+        if (scaled && SDL_SoftStretchLinear(face.pixels.get(), &from, scaled.get(), nullptr) == 0) copy.texture = ToTexture(scaled.get(), copy.rows, &copy.opaqueRows);
         it = face.sized.emplace(key, std::move(copy)).first;
     }
     it->second.lastUsed = frame_;
     it->second.isHeld = false;
-    if (!it->second.texture) return {FullTexture(face), source, face.rows};
-    return {it->second.texture.get(), {0, 0, size.x, size.y}, it->second.rows};
+    if (!it->second.texture) return {FullTexture(face), source, face.rows, face.opaqueRows.get()};
+    return {it->second.texture.get(), {0, 0, size.x, size.y}, it->second.rows, it->second.opaqueRows.get()};
 }
 
 void TextureCache::EndFrame() {
@@ -317,16 +321,24 @@ void TextureCache::EndFrame() {
 
 TextureCache::Sized TextureCache::SizedOf(SDL_Surface* surface, bool isHeld) {
     Sized copy;
-    copy.texture = ToTexture(surface, copy.rows);
+    copy.texture = ToTexture(surface, copy.rows, &copy.opaqueRows);
     copy.lastUsed = frame_;
     copy.isHeld = isHeld;
     return copy;
 }
 
-TexturePtr TextureCache::ToTexture(SDL_Surface* surface, PictureRows& rows) {
+TexturePtr TextureCache::ToTexture(SDL_Surface* surface, PictureRows& rows, TexturePtr* opaqueRows) {
     rows = PictureRows::Of(*surface);
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
     if (!texture) return nullptr;
+    if (opaqueRows && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && rows.opaqueBottom > rows.opaqueTop) {
+        SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + rows.opaqueTop * surface->pitch,
+                                                           surface->w, rows.opaqueBottom - rows.opaqueTop, 32, surface->pitch,
+                                                           surface->format->format));
+        SurfacePtr converted(part ? SDL_ConvertSurfaceFormat(part.get(), opaqueFormat_, 0) : nullptr);
+        opaqueRows->reset(converted ? SDL_CreateTextureFromSurface(renderer_, converted.get()) : nullptr);
+        if (*opaqueRows) SDL_SetTextureBlendMode(opaqueRows->get(), SDL_BLENDMODE_NONE);
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // A smooth filter keeps art soft at every size a graphics card draws it. The software
     // renderer gets copies scaled smoothly in advance instead; its own smooth turn costs some
@@ -350,7 +362,7 @@ SpritePicture TextureCache::PlaceholderPicture() {
         placeholder_ = ToTexture(surface.get(), rows);
         if (placeholder_) SDL_SetTextureScaleMode(placeholder_.get(), SDL_ScaleModeNearest);
     }
-    return {placeholder_.get(), {0, 0, side, side}};
+    return {placeholder_.get(), {0, 0, side, side}, {}, nullptr};
 }
 
 SDL_Texture* TextureCache::Dot() {
