@@ -16,6 +16,10 @@ Module['plimbleArt'] = {
       var context = canvas.getContext('2d', { willReadFrequently: true });
       context.drawImage(image, 0, 0, width, height);
       picture.pixels = context.getImageData(0, 0, width, height).data;
+      // The canvas's own pixels go now, not when the collector comes by: a scene's pictures
+      // at a large screen's scale are hundreds of megabytes.
+      canvas.width = 0;
+      canvas.height = 0;
       picture.isReady = true;
     }).catch(function () { picture.isFailed = true; });
   },
@@ -29,6 +33,7 @@ Module['plimbleArt'] = {
   take: function (name, to) {
     var picture = this.pictures.get(name);
     HEAPU8.set(picture.pixels, to);
+    picture.pixels = null;
     this.pictures.delete(name);
   },
   forget: function (name) { this.pictures.delete(name); },

@@ -140,6 +140,8 @@ PLIMBLE_FORWARD2(Sdl, int, SDL_GetRendererInfo, SDL_Renderer*, SDL_RendererInfo*
 PLIMBLE_FORWARD3(Sdl, int, SDL_GetRendererOutputSize, SDL_Renderer*, int*, int*)
 PLIMBLE_FORWARD1(Sdl, Uint32, SDL_GetWindowFlags, SDL_Window*)
 PLIMBLE_FORWARD3(Sdl, void, SDL_GetWindowSize, SDL_Window*, int*, int*)
+PLIMBLE_FORWARD1(Sdl, Uint32, SDL_GetWindowPixelFormat, SDL_Window*)
+PLIMBLE_FORWARD1(Sdl, SDL_Window*, SDL_RenderGetWindow, SDL_Renderer*)
 PLIMBLE_FORWARD1(Sdl, int, SDL_InitSubSystem, Uint32)
 PLIMBLE_FORWARD3(Sdl, SDL_bool, SDL_IntersectRect, const SDL_Rect*, const SDL_Rect*, SDL_Rect*)
 PLIMBLE_FORWARD1(Sdl, int, SDL_LockSurface, SDL_Surface*)

@@ -140,11 +140,65 @@ std::optional<SpritePlacement> PlaceSprite(const SpriteRenderer& renderer, const
 
 }  // namespace
 
+struct SceneRenderer::Planned {
+    const DrawItem* item = nullptr;
+    std::optional<SpritePlacement> placed;  // a sprite's
+    SpritePicture picture;
+    SDL_FRect box{};                  // an image's rectangle on the target
+    Color tint{1, 1, 1, 1};
+    std::optional<SDL_Rect> clip;     // the item's own, in the target's pixels
+    SDL_Rect whole{0, 0, 0, 0};       // the pixels a copy covers, empty rows and all
+    SDL_Rect bounds{0, 0, 0, 0};      // the pixels its drawing may change
+    SDL_Rect opaque{0, 0, 0, 0};      // the pixels it leaves opaque
+    SDL_Rect shown{0, 0, 0, 0};       // what of `bounds` no later item hides
+    bool isCut = false;               // drawing a part by a clip gives that part's pixels
+    bool isDrawn = false;
+};
+
+namespace {
+
+// The target's rows [top, bottom) that a picture's rows [from, to) land on, drawn from `source`
+// to rows starting at `y` of height `h`; widened by a pixel each way unless copied at its size.
+std::pair<int, int> RowsOnTarget(int from, int to, const SDL_Rect& source, float y, float h, bool isOwnSize, bool isWidened) {
+    from = std::max(from, source.y);
+    to = std::min(to, source.y + source.h);
+    if (to <= from) return {0, 0};
+    const float scale = h / static_cast<float>(source.h);
+    const float top = y + static_cast<float>(from - source.y) * scale, bottom = y + static_cast<float>(to - source.y) * scale;
+    if (isOwnSize) return {static_cast<int>(std::lround(top)), static_cast<int>(std::lround(bottom))};
+    const int margin = isWidened ? 1 : -1;
+    return {static_cast<int>(isWidened ? std::floor(top) : std::ceil(top)) - margin,
+            static_cast<int>(isWidened ? std::ceil(bottom) : std::floor(bottom)) + margin};
+}
+
+bool IsWhole(float v) { return v == std::round(v); }
+
+// What a picture drawn unturned to `target` may change and what it leaves opaque.
+void PlaceRows(const SpritePicture& picture, const SDL_FRect& target, bool isOwnSize, bool isOpaqueTint, SDL_Rect& whole,
+               SDL_Rect& bounds, SDL_Rect& opaque) {
+    const PictureRows& rows = picture.rows;
+    const auto [top, bottom] = RowsOnTarget(rows.shownTop, rows.shownBottom, picture.source, target.y, target.h, isOwnSize, true);
+    const int margin = isOwnSize ? 0 : 1;
+    const int left = static_cast<int>(std::floor(target.x)) - margin, right = static_cast<int>(std::ceil(target.x + target.w)) + margin;
+    const int wholeTop = static_cast<int>(std::floor(target.y)) - margin;
+    whole = {left, wholeTop, right - left, static_cast<int>(std::ceil(target.y + target.h)) + margin - wholeTop};
+    bounds = {left, top, right - left, bottom - top};
+    if (!isOpaqueTint || rows.opaqueBottom <= rows.opaqueTop) return;
+    const auto [opaqueTop, opaqueBottom] =
+        RowsOnTarget(rows.opaqueTop, rows.opaqueBottom, picture.source, target.y, target.h, isOwnSize, false);
+    const int inLeft = static_cast<int>(std::ceil(target.x)) + margin, inRight = static_cast<int>(std::floor(target.x + target.w)) - margin;
+    opaque = {inLeft, opaqueTop, std::max(0, inRight - inLeft), std::max(0, opaqueBottom - opaqueTop)};
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, std::string fontFile)
-    : renderer_(renderer),
-      textures_(renderer, bakedFolders),
-      text_(renderer, std::move(fontFile)),
-      opaque_(std::move(bakedFolders)) {}
+    : renderer_(renderer), textures_(renderer, std::move(bakedFolders)), text_(renderer, std::move(fontFile)) {
+    SDL_RendererInfo info{};
+    isSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(World& world, ScreenNotice* notice) {
     const uint64_t signature = Prepare(world, notice);
@@ -173,11 +227,8 @@ void SceneRenderer::DrawPrepared(World& world, uint64_t signature) {
     stats_ = {};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Camera* camera = list_.MainCamera();
-    if (!IsCoveredByFirstItem()) {
-        const SDL_Color background = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
-        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-        SDL_RenderClear(renderer_);
-    }
+    PlanItems(camera);
+    ClearUncovered(camera);
     DrawItems(camera);
 
     DrawBanners(world);
@@ -192,79 +243,205 @@ void SceneRenderer::DrawPrepared(World& world, uint64_t signature) {
     if (textures_.LeftOutArt()) drawnSignature_.reset();
 }
 
-void SceneRenderer::DrawItems(const Camera* camera) {
-    const Rect* clip = nullptr;  // the clip set on the renderer
+void SceneRenderer::PlanItems(const Camera* camera) {
+    const SDL_Rect target{0, 0, width_, height_};
+    planned_.clear();
     for (const DrawItem& item : list_.Items()) {
-        if (item.IsWorld() && !camera) continue;
-        if (item.kind == DrawKind::Collider) continue;
-        const Rect* wanted = item.isClipped ? &item.clip : nullptr;
-        if (wanted && (wanted->width <= 0 || wanted->height <= 0)) continue;
-        if (wanted ? !clip || !(*clip == *wanted) : clip != nullptr) {
-            if (wanted) {
-                const SDL_FRect box = ToTarget(*wanted, height_);
-                const SDL_Rect pixels{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
-                                      static_cast<int>(box.h)};
-                SDL_RenderSetClipRect(renderer_, &pixels);
-            } else {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-            }
-            clip = wanted;
+        Planned& plan = planned_.emplace_back();
+        plan.item = &item;
+        if ((item.IsWorld() && !camera) || item.kind == DrawKind::Collider) continue;
+        if (item.isClipped) {
+            if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+            const SDL_FRect box = ToTarget(item.clip, height_);
+            plan.clip = SDL_Rect{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h)};
         }
+        plan.isDrawn = true;
+        plan.bounds = target;  // particles and texts: anywhere
+        if (item.kind == DrawKind::Sprite) PlanSprite(plan, *camera);
+        if (item.kind == DrawKind::Image) PlanImage(plan);
+        if (!plan.isDrawn) continue;
+        const SDL_Rect within = plan.clip ? Intersection(*plan.clip, target) : target;
+        plan.bounds = Intersection(plan.bounds, within);
+        plan.whole = Intersection(plan.whole, within);
+        plan.opaque = Intersection(plan.opaque, plan.bounds);
+    }
+    // Back to front: what the items after each hide of it.
+    hidden_.Clear();
+    for (auto plan = planned_.rbegin(); plan != planned_.rend(); ++plan) {
+        if (!plan->isDrawn) continue;
+        plan->shown = hidden_.Shown(plan->bounds);
+        hidden_.Hide(plan->opaque);
+    }
+}
+
+void SceneRenderer::PlanSprite(Planned& plan, const Camera& camera) {
+    const auto& renderer = static_cast<const SpriteRenderer&>(*plan.item->component);
+    plan.placed = PlaceSprite(renderer, camera, width_, height_);
+    if (!plan.placed) {
+        plan.isDrawn = false;
+        return;
+    }
+    const SpritePlacement& placed = *plan.placed;
+    const Sprite& sprite = *renderer.sprite;
+    plan.tint = renderer.color;
+    plan.picture = placed.isSheared ? textures_.Get(sprite) : textures_.Get(sprite, placed.isMirrored, placed.pixels);
+    if (!plan.picture.texture) {
+        plan.isDrawn = false;
+        return;
+    }
+    ++stats_.sprites;
+    if (placed.isSheared) ++stats_.geometry;
+    else if (placed.isMirrored) ++stats_.mirrored;
+    if (placed.isTurned && !placed.isSheared) ++stats_.turned;
+    if (placed.isSheared || placed.isTurned) {
+        float minX = placed.corners[0].x, maxX = minX, minY = placed.corners[0].y, maxY = minY;
+        for (const ScreenPoint& p : placed.corners) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const int left = static_cast<int>(std::floor(minX)) - 1, top = static_cast<int>(std::floor(minY)) - 1;
+        plan.bounds = {left, top, static_cast<int>(std::ceil(maxX)) + 1 - left, static_cast<int>(std::ceil(maxY)) + 1 - top};
+        return;
+    }
+    const SDL_Rect& source = plan.picture.source;
+    const bool isOwnSize = placed.target.w == static_cast<float>(source.w) && placed.target.h == static_cast<float>(source.h);
+    plan.isCut = isOwnSize || !isSoftware_;
+    PlaceRows(plan.picture, placed.target, isOwnSize, renderer.color.a >= 1, plan.whole, plan.bounds, plan.opaque);
+}
+
+void SceneRenderer::PlanImage(Planned& plan) {
+    const auto& image = static_cast<const Image&>(*plan.item->component);
+    plan.box = ToTarget(plan.item->screenRect, height_);
+    plan.tint = image.color;
+    if (image.color.a <= 0) {
+        plan.isDrawn = false;
+        return;
+    }
+    if (!image.sprite) return;
+    const SDL_Point pixels{static_cast<int>(std::lround(plan.box.w)), static_cast<int>(std::lround(plan.box.h))};
+    plan.picture = textures_.Get(*image.sprite, false, pixels);
+    if (!plan.picture.texture) {
+        plan.isDrawn = false;
+        return;
+    }
+    const SDL_FRect& box = plan.box;
+    const SDL_Rect& source = plan.picture.source;
+    const bool isOwnSize = IsWhole(box.x) && IsWhole(box.y) && box.w == static_cast<float>(source.w) && box.h == static_cast<float>(source.h);
+    plan.isCut = isOwnSize || !isSoftware_;
+    PlaceRows(plan.picture, box, isOwnSize, image.color.a >= 1, plan.whole, plan.bounds, plan.opaque);
+}
+
+void SceneRenderer::ClearUncovered(const Camera* camera) {
+    const SDL_Rect uncovered = hidden_.Shown({0, 0, width_, height_});
+    if (IsEmpty(uncovered)) return;
+    const SDL_Color background = camera ? ToSdl(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    if (!isSoftware_ || (uncovered.w == width_ && uncovered.h == height_)) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // In software only the part left uncovered: filled unblended, it is what a clear leaves.
+    const SDL_FRect box{static_cast<float>(uncovered.x), static_cast<float>(uncovered.y), static_cast<float>(uncovered.w),
+                        static_cast<float>(uncovered.h)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::DrawItems(const Camera* camera) {
+    std::optional<SDL_Rect> clip;  // the clip set on the renderer
+    for (const Planned& plan : planned_) {
+        if (!plan.isDrawn || IsEmpty(plan.shown)) continue;
+        const DrawItem& item = *plan.item;
         switch (item.kind) {
-            case DrawKind::Sprite: DrawSprite(static_cast<const SpriteRenderer&>(*item.component), *camera); break;
-            case DrawKind::Particles: DrawParticles(static_cast<const ParticleBurst&>(*item.component), *camera); break;
-            case DrawKind::Image: DrawImage(static_cast<const Image&>(*item.component), ToTarget(item.screenRect, height_)); break;
+            case DrawKind::Sprite:
+            case DrawKind::Image: DrawPlanned(plan, clip); break;
+            case DrawKind::Particles:
+                SetClip(plan.clip, clip);
+                DrawParticles(static_cast<const ParticleBurst&>(*item.component), *camera);
+                break;
             case DrawKind::Text:
+                SetClip(plan.clip, clip);
                 DrawText(static_cast<const Text&>(*item.component), ToTarget(item.screenRect, height_), item.uiScale);
                 break;
             case DrawKind::Collider: break;
         }
     }
-    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(std::nullopt, clip);
 }
 
-void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
-    const std::optional<SpritePlacement> placed = PlaceSprite(renderer, camera, width_, height_);
-    if (!placed) return;
-    const Sprite& sprite = *renderer.sprite;
-    if (placed->isSheared) {
-        DrawSheared(renderer, textures_.Get(sprite), placed->corners);
-        return;
-    }
-    SpritePicture picture = textures_.Get(sprite, placed->isMirrored, placed->pixels);
-    if (!picture.texture) return;
-    ++stats_.sprites;
-    if (placed->isMirrored) ++stats_.mirrored;
-    Tint(picture.texture, renderer.color);
-    if (!placed->isTurned) {
-        // An opaque picture hides what is under it: copied without blending, it comes out the
-        // same, several times faster in software.
-        const bool isOpaque = renderer.color.a >= 1 && opaque_.IsOpaque(sprite);
-        if (isOpaque) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &placed->target);
-        if (isOpaque) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    SDL_RenderCopyExF(renderer_, picture.texture, &picture.source, &placed->target, placed->degrees, nullptr, SDL_FLIP_NONE);
-    ++stats_.turned;
+void SceneRenderer::SetClip(const std::optional<SDL_Rect>& wanted, std::optional<SDL_Rect>& clip) {
+    if (wanted.has_value() == clip.has_value() && (!wanted || SDL_RectEquals(&*wanted, &*clip))) return;
+    SDL_RenderSetClipRect(renderer_, wanted ? &*wanted : nullptr);
+    clip = wanted;
 }
 
-bool SceneRenderer::IsCoveredByFirstItem() {
-    const std::vector<DrawItem>& items = list_.Items();
-    const Camera* camera = list_.MainCamera();
-    if (items.empty() || !camera || items.front().kind != DrawKind::Sprite || items.front().isClipped) return false;
-    const auto& renderer = static_cast<const SpriteRenderer&>(*items.front().component);
-    if (renderer.color.a < 1 || !renderer.sprite || !opaque_.IsOpaque(*renderer.sprite)) return false;
-    const std::optional<SpritePlacement> placed = PlaceSprite(renderer, *camera, width_, height_);
-    if (!placed || placed->isSheared || placed->isTurned) return false;
-    const SDL_FRect& t = placed->target;
-    return t.x <= 0 && t.y <= 0 && t.x + t.w >= static_cast<float>(width_) && t.y + t.h >= static_cast<float>(height_);
+void SceneRenderer::DrawPlanned(const Planned& plan, std::optional<SDL_Rect>& clip) {
+    const SDL_Rect opaque = Intersection(plan.opaque, plan.shown);
+    if (!plan.isCut || (IsEmpty(opaque) && SDL_RectEquals(&plan.shown, &plan.whole))) {
+        SetClip(plan.clip, clip);
+        DrawPicture(plan, true);
+        return;
+    }
+    // The part it leaves opaque copied as it is, the rest blended, each through its clip.
+    SDL_Rect blended[4];
+    const int count = Subtract(plan.shown, opaque, blended);
+    if (!IsEmpty(opaque)) {
+        SetClip(opaque, clip);
+        DrawPicture(plan, false);
+    }
+    for (int i = 0; i < count; ++i) {
+        SetClip(blended[i], clip);
+        DrawPicture(plan, true);
+    }
+}
+
+void SceneRenderer::DrawPicture(const Planned& plan, bool isBlended) {
+    const SpritePicture& picture = plan.picture;
+    if (plan.item->kind == DrawKind::Image) {
+        if (!picture.texture) {
+            const SDL_Color c = ToSdl(plan.tint);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &plan.box);
+        } else {
+            Tint(picture.texture, plan.tint);
+            if (!isBlended) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &plan.box);
+            if (!isBlended) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        }
+        ++stats_.uiElements;
+        return;
+    }
+    const SpritePlacement& placed = *plan.placed;
+    if (placed.isSheared) {
+        DrawSheared(static_cast<const SpriteRenderer&>(*plan.item->component), picture, placed.corners);
+        return;
+    }
+    Tint(picture.texture, plan.tint);
+    if (placed.isTurned) {
+        SDL_RenderCopyExF(renderer_, picture.texture, &picture.source, &placed.target, placed.degrees, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    // Opaque pixels hide what is under them: copied without blending, they come out the same,
+    // several times faster in software.
+    const Color& c = plan.tint;
+    if (!isBlended && picture.opaqueRows && c.r >= 1 && c.g >= 1 && c.b >= 1) {
+        // The clip keeps the copy to the opaque rows, which lie on the target as in the picture.
+        const SDL_FRect rows{placed.target.x, placed.target.y + static_cast<float>(picture.rows.opaqueTop - picture.source.y),
+                             static_cast<float>(picture.source.w), static_cast<float>(picture.rows.opaqueBottom - picture.rows.opaqueTop)};
+        const SDL_Rect from{picture.source.x, 0, picture.source.w, picture.rows.opaqueBottom - picture.rows.opaqueTop};
+        SDL_RenderCopyF(renderer_, picture.opaqueRows, &from, &rows);
+        return;
+    }
+    if (!isBlended) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &placed.target);
+    if (!isBlended) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::DrawSheared(const SpriteRenderer& renderer, const SpritePicture& picture, const ScreenCorners& corners) {
     if (!picture.texture) return;
-    ++stats_.sprites;
-    ++stats_.geometry;
     // Four vertices, whose colours carry the tint: texture modulation does not apply to geometry.
     int tw = 0, th = 0;
     SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
@@ -307,23 +484,6 @@ void SceneRenderer::DrawParticles(const ParticleBurst& burst, const Camera& came
         SDL_RenderCopyF(renderer_, texture, sourcePtr, &target);
         ++stats_.particles;
     }
-}
-
-void SceneRenderer::DrawImage(const Image& image, const SDL_FRect& box) {
-    if (image.color.a <= 0) return;
-    if (!image.sprite) {
-        const SDL_Color c = ToSdl(image.color);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &box);
-        ++stats_.uiElements;
-        return;
-    }
-    const SDL_Point pixels{static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
-    SpritePicture picture = textures_.Get(*image.sprite, false, pixels);
-    if (!picture.texture) return;
-    Tint(picture.texture, image.color);
-    SDL_RenderCopyF(renderer_, picture.texture, &picture.source, &box);
-    ++stats_.uiElements;
 }
 
 void SceneRenderer::DrawText(const Text& text, const SDL_FRect& box, float scale) {

@@ -7,8 +7,9 @@
 // and the screenshots. Lent as the World's picture preparer (Pictures()), it decodes the
 // pictures of a scene being loaded before the scene is drawn.
 //
-// A frame like the last one drawn may be left undrawn (DrawChanged). An opaque picture is drawn
-// without blending, and one over the whole target spares the clear (OpaqueArt.h).
+// A frame like the last one drawn may be left undrawn (DrawChanged). What opaque rows of later
+// pictures hide is left out, a picture's empty rows too, and opaque rows are copied without
+// blending (PictureRows.h, HiddenArea.h): a target covered by opaque pictures is not cleared.
 //
 // A sprite whose transform keeps it a rectangle (moved, scaled, turned about z, mirrored by a
 // half turn) is one texture copy; only a sheared or foreshortened one is drawn as geometry,
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl/OpaqueArt.h"
+#include "sdl/HiddenArea.h"
 #include "sdl/TextRenderer.h"
 #include "sdl/TextureCache.h"
 #include "platform/core/Math.h"
@@ -62,6 +63,9 @@ public:
     // `bakedFolders` hold the art's PNGs by sprite name; `fontFile` is the UI font. The
     // renderer must outlive this object.
     SceneRenderer(SDL_Renderer* renderer, std::vector<std::string> bakedFolders, std::string fontFile);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws a whole frame on the renderer's target, whose size must be the World's screen size
     // (Input): the camera and the UI lay out by it. `notice` may be null.
@@ -85,16 +89,22 @@ private:
     // Sizes the frame and builds its list; the frame's signature.
     uint64_t Prepare(World& world, ScreenNotice* notice);
     void DrawPrepared(World& world, uint64_t signature);
-    // Whether the list's first item is an opaque picture over the whole target, so that nothing
-    // needs clearing under it.
-    bool IsCoveredByFirstItem();
-    // World items only with a camera.
+    // An item of the list as it is to be drawn.
+    struct Planned;
+    // Places the list's items and finds what of each is left to see. World items only with a camera.
+    void PlanItems(const Camera* camera);
+    void PlanSprite(Planned& plan, const Camera& camera);
+    void PlanImage(Planned& plan);
+    // Clears what no opaque picture covers.
+    void ClearUncovered(const Camera* camera);
     void DrawItems(const Camera* camera);
-    void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
+    // In parts where part of it is hidden or opaque; `clip` tracks the clip set on the renderer.
+    void DrawPlanned(const Planned& plan, std::optional<SDL_Rect>& clip);
+    void SetClip(const std::optional<SDL_Rect>& wanted, std::optional<SDL_Rect>& clip);
+    void DrawPicture(const Planned& plan, bool isBlended);
     void DrawSheared(const SpriteRenderer& renderer, const SpritePicture& picture, const ScreenCorners& corners);
     void DrawParticles(const ParticleBurst& burst, const Camera& camera);
-    // `box` is the element's rectangle on the target; `scale` the canvas's pixels per reference pixel.
-    void DrawImage(const Image& image, const SDL_FRect& box);
+    // `scale` is the canvas's pixels per reference pixel.
     void DrawText(const Text& text, const SDL_FRect& box, float scale);
     void DrawBanners(World& world);
     void DrawFullScreenAd(World& world);
@@ -106,8 +116,10 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextRenderer text_;
-    OpaqueArt opaque_;
+    bool isSoftware_ = false;  // SDL's software renderer: only copies at their own size are cut
     DrawList list_;  // reused from frame to frame
+    std::vector<Planned> planned_;  // the list's items; reused
+    HiddenArea hidden_;
     std::optional<std::string> notice_;      // the frame's
     std::optional<uint64_t> drawnSignature_;  // of the last frame drawn
     DrawStats stats_;

@@ -47,6 +47,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::vector<std::string> bake
     : renderer_(renderer), decoder_(std::move(bakedFolders), std::move(onDecode)) {
     SDL_RendererInfo info{};
     isSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Window* window = isSoftware_ ? SDL_RenderGetWindow(renderer_) : nullptr) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_FOURCC(format)) opaqueFormat_ = format;
+    }
     // Before this cache's decoder or the web client's decodes a picture.
     PrepareImageDecoding();
 }
@@ -99,11 +103,12 @@ SpritePicture TextureCache::Get(const Sprite& sprite, bool isMirrored, SDL_Point
         if (face.pixels && isMirrored) Mirror(face.pixels.get());
     }
     if (isScaled && (isMade || face.pixels)) return SizedCopy(face, source, size);
-    return {FullTexture(face), source};
+    SDL_Texture* texture = FullTexture(face);
+    return {texture, source, face.rows, face.opaqueRows.get()};
 }
 
 SDL_Texture* TextureCache::FullTexture(Face& face) {
-    if (!face.texture && face.pixels) face.texture = ToTexture(face.pixels.get());
+    if (!face.texture && face.pixels) face.texture = ToTexture(face.pixels.get(), face.rows, &face.opaqueRows);
     return face.texture.get();
 }
 
@@ -119,7 +124,7 @@ void TextureCache::MakeBaked(Picture& picture, const std::string& name, size_t f
         // The copies scaled ahead are the ones about to be drawn.
         if (drawn.pixels)
             for (auto& [size, pixels] : decoded.sized)
-                drawn.sized.try_emplace({0, 0, whole.x, whole.y, size.x, size.y}, Sized{ToTexture(pixels.get()), frame_, false});
+                drawn.sized.try_emplace({0, 0, whole.x, whole.y, size.x, size.y}, SizedOf(pixels.get(), false));
         if (face == 0) return;
     }
     // Flipping the other face's copy is the same picture without decoding it again.
@@ -158,7 +163,7 @@ void TextureCache::Make(Face& face, SurfacePtr pixels, bool isMirrored) {
     // The software renderer draws most pictures through copies at their size on screen, so the
     // texture at the picture's own size waits until it is drawn at that size.
     if (isSoftware_) face.pixels = std::move(pixels);
-    else if (face.texture = ToTexture(pixels.get()); !face.texture) return;
+    else if (face.texture = ToTexture(pixels.get(), face.rows); !face.texture) return;
     face.whole = whole;
     face.lastUsed = frame_;
 }
@@ -251,7 +256,7 @@ void TextureCache::MakeDecoded() {
         } else if (face.whole.x > 0 && !decoded.sized.empty()) {
             auto& [size, pixels] = decoded.sized.back();
             const SizedKey key{0, 0, face.whole.x, face.whole.y, size.x, size.y};
-            if (!face.sized.contains(key)) face.sized.emplace(key, Sized{ToTexture(pixels.get()), frame_, true});
+            if (!face.sized.contains(key)) face.sized.emplace(key, SizedOf(pixels.get(), true));
             decoded.sized.pop_back();
         } else {
             decoded.sized.clear();  // the picture is missing, or was let go meanwhile
@@ -266,20 +271,20 @@ void TextureCache::MakeDecoded() {
 }
 
 SpritePicture TextureCache::SizedCopy(Face& face, const SDL_Rect& source, SDL_Point size) {
-    if (size.x > kMaxSizedSide || size.y > kMaxSizedSide) return {FullTexture(face), source};
+    if (size.x > kMaxSizedSide || size.y > kMaxSizedSide) return {FullTexture(face), source, face.rows, face.opaqueRows.get()};
     const SizedKey key{source.x, source.y, source.w, source.h, size.x, size.y};
     auto it = face.sized.find(key);
     if (it == face.sized.end()) {
         Sized copy;
         SurfacePtr scaled = NewArgbSurface(size.x, size.y);
         SDL_Rect from = source;
-        if (scaled && SDL_SoftStretchLinear(face.pixels.get(), &from, scaled.get(), nullptr) == 0) copy.texture = ToTexture(scaled.get());
+        if (scaled && SDL_SoftStretchLinear(face.pixels.get(), &from, scaled.get(), nullptr) == 0) copy.texture = ToTexture(scaled.get(), copy.rows, &copy.opaqueRows);
         it = face.sized.emplace(key, std::move(copy)).first;
     }
     it->second.lastUsed = frame_;
     it->second.isHeld = false;
-    if (!it->second.texture) return {FullTexture(face), source};
-    return {it->second.texture.get(), {0, 0, size.x, size.y}};
+    if (!it->second.texture) return {FullTexture(face), source, face.rows, face.opaqueRows.get()};
+    return {it->second.texture.get(), {0, 0, size.x, size.y}, it->second.rows, it->second.opaqueRows.get()};
 }
 
 void TextureCache::EndFrame() {
@@ -319,9 +324,26 @@ void TextureCache::EndFrame() {
     for (auto& [source, picture] : downloaded_) age(picture, kKeepFrames);
 }
 
-TexturePtr TextureCache::ToTexture(SDL_Surface* surface) {
+TextureCache::Sized TextureCache::SizedOf(SDL_Surface* surface, bool isHeld) {
+    Sized copy;
+    copy.texture = ToTexture(surface, copy.rows, &copy.opaqueRows);
+    copy.lastUsed = frame_;
+    copy.isHeld = isHeld;
+    return copy;
+}
+
+TexturePtr TextureCache::ToTexture(SDL_Surface* surface, PictureRows& rows, TexturePtr* opaqueRows) {
+    rows = PictureRows::Of(*surface);
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
     if (!texture) return nullptr;
+    if (opaqueRows && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && rows.opaqueBottom > rows.opaqueTop) {
+        SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + rows.opaqueTop * surface->pitch,
+                                                           surface->w, rows.opaqueBottom - rows.opaqueTop, 32, surface->pitch,
+                                                           surface->format->format));
+        SurfacePtr converted(part ? SDL_ConvertSurfaceFormat(part.get(), opaqueFormat_, 0) : nullptr);
+        opaqueRows->reset(converted ? SDL_CreateTextureFromSurface(renderer_, converted.get()) : nullptr);
+        if (*opaqueRows) SDL_SetTextureBlendMode(opaqueRows->get(), SDL_BLENDMODE_NONE);
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // A smooth filter keeps art soft at every size a graphics card draws it. The software
     // renderer gets copies scaled smoothly in advance instead; its own smooth turn costs some
@@ -341,10 +363,11 @@ SpritePicture TextureCache::PlaceholderPicture() {
                 const bool isMagenta = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
                 PutPixel(surface.get(), x, y, isMagenta ? 255 : 0, 0, isMagenta ? 255 : 0, 255);
             }
-        placeholder_ = ToTexture(surface.get());
+        PictureRows rows;
+        placeholder_ = ToTexture(surface.get(), rows);
         if (placeholder_) SDL_SetTextureScaleMode(placeholder_.get(), SDL_ScaleModeNearest);
     }
-    return {placeholder_.get(), {0, 0, side, side}};
+    return {placeholder_.get(), {0, 0, side, side}, {}, nullptr};
 }
 
 SDL_Texture* TextureCache::Dot() {
@@ -359,7 +382,8 @@ SDL_Texture* TextureCache::Dot() {
                 const float coverage = std::clamp(radius - d, 0.0f, 1.0f);
                 PutPixel(surface.get(), x, y, 255, 255, 255, static_cast<Uint8>(std::lround(coverage * 255)));
             }
-        dot_ = ToTexture(surface.get());
+        PictureRows rows;
+        dot_ = ToTexture(surface.get(), rows);
     }
     return dot_.get();
 }

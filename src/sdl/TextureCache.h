@@ -44,6 +44,7 @@
 #include "platform/render/PicturePreparer.h"
 #include "platform/render/Sprite.h"
 #include "sdl/PictureDecoder.h"
+#include "sdl/PictureRows.h"
 
 namespace plimble {
 
@@ -56,6 +57,11 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 struct SpritePicture {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
+    PictureRows rows;  // the texture's
+    // Software renderer into a window without alpha: the texture's opaque rows alone, in the
+    // window's format, which SDL copies whole rows at a time (from another format it converts
+    // each pixel). Row 0 is the texture's rows.opaqueTop. Null otherwise.
+    SDL_Texture* opaqueRows = nullptr;
 };
 
 class TextureCache final : public PicturePreparer {
@@ -106,6 +112,8 @@ private:
     using SizedKey = std::array<int, 6>;  // the part drawn (x, y, w, h) and the size (w, h)
     struct Sized {
         TexturePtr texture;
+        PictureRows rows;
+        TexturePtr opaqueRows;
         long long lastUsed = 0;
         bool isHeld = false;  // as a Face's
     };
@@ -114,6 +122,8 @@ private:
         bool isMade = false;   // tried; a picture that cannot be had stays tried
         SDL_Point whole{0, 0};  // the picture's own size; 0 when there is none
         TexturePtr texture;    // null: no picture, or not drawn at its own size yet
+        PictureRows rows;      // the texture's
+        TexturePtr opaqueRows;
         // Software renderer: the picture, to scale copies from. A large baked picture's are let
         // go once the copies scaled ahead are made, and decoded again for another size.
         SurfacePtr pixels;
@@ -152,10 +162,14 @@ private:
     // The face's texture at the picture's own size, made from its pixels if need be.
     SDL_Texture* FullTexture(Face& face);
     SpritePicture PlaceholderPicture();
-    TexturePtr ToTexture(SDL_Surface* surface);
+    // `rows` are set to the surface's, and `opaqueRows`, where given, to its opaque rows in the
+    // target's format (SpritePicture::opaqueRows).
+    TexturePtr ToTexture(SDL_Surface* surface, PictureRows& rows, TexturePtr* opaqueRows = nullptr);
+    Sized SizedOf(SDL_Surface* surface, bool isHeld);
 
     SDL_Renderer* renderer_;
     bool isSoftware_ = false;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the window's, when it has no alpha
     std::map<std::string, Picture> baked_;  // by sprite name
     std::map<const Texture*, Picture> downloaded_;
     TexturePtr placeholder_;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,7 +17,8 @@
 
 #include "app/Runner.h"
 #include "TestWorld.h"
-#include "sdl/OpaqueArt.h"
+#include "sdl/HiddenArea.h"
+#include "sdl/PictureRows.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/ScreenNotice.h"
 #include "sdl/SoftwareTarget.h"
@@ -240,20 +242,69 @@ TEST_F(Render, AnOpaquePictureOverTheWholeTargetIsDrawnAsWithBlending) {
     EXPECT_TRUE(Near(Pixel(1, 1), Rgb{128, 0, 128}));
 }
 
-TEST(OpaqueArt, APngIsOpaqueOnlyWithoutAlphaOrATransparentColour) {
-    const std::string dir = PLIMBLE_BAKED_FIXTURE_ART_DIR;
-    EXPECT_TRUE(OpaqueArt::IsOpaquePng(dir + "/desk_red.png"));
-    EXPECT_FALSE(OpaqueArt::IsOpaquePng(dir + "/desk_tile.png"));  // RGBA
-    EXPECT_FALSE(OpaqueArt::IsOpaquePng(dir + "/no-such-picture.png"));
-    testing::ScratchFolder scratch;
-    const std::string notPng = scratch.Path("cut-short.png");
-    {
-        std::FILE* f = std::fopen(notPng.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("\x89PNG\r\n", f);
-        std::fclose(f);
+TEST(PictureRows, FindTheRowsThatShowAndTheLongestOpaqueRun) {
+    // Rows from the top: empty, empty, half see-through, opaque, opaque, one pixel see-through,
+    // opaque x3, one faint pixel, empty.
+    const std::vector<Uint32> alphaOfRow = {0, 0, 0x80, 0xff, 0xff, 0x01, 0xff, 0xff, 0xff, 0x02, 0};
+    SurfacePtr pixels = NewArgbSurface(4, static_cast<int>(alphaOfRow.size()));
+    ASSERT_NE(pixels, nullptr);
+    for (int y = 0; y < pixels->h; ++y)
+        for (int x = 0; x < pixels->w; ++x) {
+            const bool isFaint = alphaOfRow[y] == 0x01 || alphaOfRow[y] == 0x02;
+            const Uint32 alpha = isFaint ? (x == 2 ? alphaOfRow[y] : (alphaOfRow[y] == 0x01 ? 0xff : 0)) : alphaOfRow[y];
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch)[x] = (alpha << 24) | 0x336699;
+        }
+    const PictureRows rows = PictureRows::Of(*pixels);
+    EXPECT_EQ(rows.shownTop, 2);
+    EXPECT_EQ(rows.shownBottom, 10);
+    EXPECT_EQ(rows.opaqueTop, 6);
+    EXPECT_EQ(rows.opaqueBottom, 9);
+
+    SurfacePtr empty = NewArgbSurface(3, 3);
+    ASSERT_NE(empty, nullptr);
+    std::memset(empty->pixels, 0, static_cast<size_t>(empty->pitch) * 3);
+    const PictureRows none = PictureRows::Of(*empty);
+    EXPECT_GE(none.shownTop, none.shownBottom);
+    EXPECT_EQ(none.opaqueBottom - none.opaqueTop, 0);
+
+    // Pixels of another format tell nothing: every row may show, none hides.
+    SurfacePtr other(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_NE(other, nullptr);
+    const PictureRows unknown = PictureRows::Of(*other);
+    EXPECT_EQ(unknown.shownTop, 0);
+    EXPECT_GE(unknown.shownBottom, 2);
+    EXPECT_EQ(unknown.opaqueBottom - unknown.opaqueTop, 0);
+}
+
+TEST(HiddenArea, ShowsTheBoxOfWhatLaterOpaquePicturesLeaveUncovered) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Rect> hiding;
+        SDL_Rect area, shown;
+    };
+    const Case cases[] = {
+        {"nothing hides it", {}, {10, 10, 50, 40}, {10, 10, 50, 40}},
+        {"a band over its bottom", {{0, 30, 100, 100}}, {10, 10, 50, 40}, {10, 10, 50, 20}},
+        {"two halves cover it", {{0, 0, 35, 100}, {35, 0, 100, 100}}, {10, 10, 50, 40}, {10, 10, 0, 0}},
+        {"a hole in the middle keeps the box", {{20, 20, 10, 10}}, {10, 10, 50, 40}, {10, 10, 50, 40}},
+        {"a strip across leaves two parts", {{0, 20, 100, 10}}, {10, 10, 50, 40}, {10, 10, 50, 40}},
+        {"bands at top and bottom", {{0, 0, 100, 20}, {0, 40, 100, 60}}, {10, 10, 50, 40}, {10, 20, 50, 20}},
+        {"beside it", {{60, 0, 10, 100}}, {10, 10, 50, 40}, {10, 10, 50, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HiddenArea hidden;
+        for (const SDL_Rect& r : c.hiding) hidden.Hide(r);
+        const SDL_Rect shown = hidden.Shown(c.area);
+        if (IsEmpty(c.shown)) {
+            EXPECT_TRUE(IsEmpty(shown));
+            continue;
+        }
+        EXPECT_EQ(shown.x, c.shown.x);
+        EXPECT_EQ(shown.y, c.shown.y);
+        EXPECT_EQ(shown.w, c.shown.w);
+        EXPECT_EQ(shown.h, c.shown.h);
     }
-    EXPECT_FALSE(OpaqueArt::IsOpaquePng(notPng));
 }
 
 TEST_F(Render, NothingIsDrawnForWhatIsSwitchedOff) {
