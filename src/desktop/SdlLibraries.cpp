@@ -164,7 +164,6 @@ PLIMBLE_FORWARD4(Sdl, int, SDL_RenderCopyF, SDL_Renderer*, SDL_Texture*, const S
 PLIMBLE_FORWARD2(Sdl, int, SDL_RenderDrawRectF, SDL_Renderer*, const SDL_FRect*)
 PLIMBLE_FORWARD2(Sdl, int, SDL_RenderFillRectF, SDL_Renderer*, const SDL_FRect*)
 PLIMBLE_FORWARD1(Sdl, int, SDL_RenderFlush, SDL_Renderer*)
-PLIMBLE_FORWARD1(Sdl, SDL_Window*, SDL_RenderGetWindow, SDL_Renderer*)
 PLIMBLE_FORWARD6(Sdl, int, SDL_RenderGeometry, SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)
 PLIMBLE_FORWARD1(Sdl, void, SDL_RenderPresent, SDL_Renderer*)
 PLIMBLE_FORWARD5(Sdl, int, SDL_RenderReadPixels, SDL_Renderer*, const SDL_Rect*, Uint32, void*, int)
