@@ -23,8 +23,11 @@ for size in 16 24 32 48 64 128 256 512; do
     [ -s "$root/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || fail "no ${size} px icon"
 done
 [ ! -e "$root/bin/plimble-folders.txt" ] || fail "the build's folder file was installed"
-if grep -q -F "$source" "$root/bin/plimble" || grep -q -F "$build" "$root/bin/plimble"; then
-    fail "bin/plimble names a path of the build or the source tree"
+# The folders the game reads its files from; a sanitizer build names its source files for its
+# reports (the headers among them through the build's include roots), which is no folder the
+# game reads.
+if grep -q -F "$source/assets" "$root/bin/plimble" || grep -q -F "$build/baked" "$root/bin/plimble"; then
+    fail "bin/plimble names a folder of the build or the source tree"
 fi
 
 mv "$root" "$scratch/moved"
