@@ -23,7 +23,6 @@ row's page console (ROW-console.txt) are left in SCREENSHOT_FOLDER."""
 import argparse
 import collections
 import functools
-import glob
 import http.server
 import json
 import os
@@ -65,8 +64,9 @@ DEVICES = [
 
 class OtherSite:
     """A server of another origin that lets the page read it (CORS), as the game's ad and
-    more-apps servers must: the settings that point the game at it, an ad list naming one
-    picture, the picture, and a more-apps text over the cap."""
+    more-apps servers must: settings that point the game at it (which the page must refuse
+    from there, and take from its own origin), an ad list naming one picture, the picture,
+    and a more-apps text over the cap."""
 
     def __init__(self, picture):
         self.folder = tempfile.mkdtemp(prefix="plimble-web-site-")
@@ -103,11 +103,20 @@ class OtherSite:
 def fetches(game, args, check):
     """The game's web requests through the browser: a picture downloaded into the data
     folder and read from there at the next start; a text over the cap refused."""
-    site = OtherSite(sorted(glob.glob(os.path.join(args.build, "baked", "art", "*.png")))[0])
+    site = OtherSite(os.path.join(args.build, "icons", "icon-128.png"))  # the page's art is SVG; any picture will do
+    own, own_path = tempfile.mkstemp(prefix="browser-test-settings-", suffix=".json", dir=args.build)
     try:
         page = game.page
         start = len(page.console)
         page.call("Page.navigate", url=game.url(f"?settings={site.url}settings.json"))
+        check(page.wait_for_line(f"the settings at {site.url}settings.json are refused", 30, start) is not None
+              and page.wait_for_line(HOME, 60, start) is not None,
+              "settings from another origin are refused with a warning, and the home screen starts")
+        with os.fdopen(own, "wb") as f:
+            with open(os.path.join(site.folder, "settings.json"), "rb") as theirs:
+                f.write(theirs.read())
+        start = len(page.console)
+        page.call("Page.navigate", url=game.url(f"?settings={os.path.basename(own_path)}"))
         check(page.wait_for_line("[web] GET " + site.url + "more-apps.txt is larger than 64 KiB", 30, start) is not None,
               "a text over the cap ends as a network error, logged")
         picture = None
@@ -122,6 +131,7 @@ def fetches(game, args, check):
         check(page.wait_for_line("Image found on local path :: file:///data/abc.png", 30, start) is not None,
               "at the next start the picture is read from the data folder (file://)")
     finally:
+        os.remove(own_path)
         site.close()
 
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/OutwardLinks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
@@ -54,8 +55,14 @@ void MenuLoad::LoadRandomAd() {
 void MenuLoad::AppAdClick() {
     LogLine(std::to_string(adNumber));
     Services& services = GetWorld().GetServices();
+    // The settings can come from outside the game, so their links are checked as every outward link is.
     const std::string link = StoreLinkOf(*services.settings, adNumber);
-    if (!link.empty()) services.urls->Open(link);
+    if (!link.empty()) {
+        if (!IsOpenableAddress(link))
+            LogLine("Not opened, not an http, https or market address: " + link);
+        else if (const OpenResult result = services.urls->Open(link); !result.ok)
+            LogLine(result.error);
+    }
     LoadRandomAd();
 }
 

@@ -2,7 +2,8 @@
 // Sets up a menu scene: the rhymes menu shows a loaded interstitial as it opens, and the ad
 // tile shows a random one of the maker's other apps. A completed hold on the tile opens that
 // app's store page (the settings menuAdLink1 to menuAdLink13, for pictures 0 to 12; any
-// other picture opens the publisher's search) and the tile shows another app.
+// other picture opens the publisher's search; an address the game does not open, see
+// IsOpenableAddress, is logged instead) and the tile shows another app.
 
 #include <memory>
 #include <vector>

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/Text.h"
+
 namespace plimble {
 
 namespace {
@@ -38,6 +40,10 @@ SdlUrlOpener::SystemOpen SdlUrlOpener::DefaultSystemOpen() {
 SdlUrlOpener::SdlUrlOpener(SystemOpen systemOpen) : systemOpen_(std::move(systemOpen)) {}
 
 OpenResult SdlUrlOpener::Open(const std::string& address) {
+    // Such an address would show the child's parent one place and open another; the message
+    // leaves the address out, as written out it would be reordered too.
+    if (const auto control = DirectionControlIn(address))
+        return {false, "the desktop cannot open an address holding the direction control " + CodePointName(*control)};
     const std::string scheme = SchemeOf(address);
     if (std::find(kSystemSchemes.begin(), kSystemSchemes.end(), scheme) == kSystemSchemes.end())
         return {false, "the desktop cannot open " + address + ": only http, https and mailto addresses are opened"};

@@ -25,6 +25,7 @@
 #include "core/Preferences.h"
 #include "platform/content/Json.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DurableWriter.h"
 #include "platform/services/Services.h"
 
 namespace plimble {
@@ -110,16 +111,28 @@ TEST_P(KilledSaves, LeaveTheOldFileOrANewOneAndNoLeftovers) {
     int32_t next = 2;
     int changed = 0;
     for (int kill = 0; kill < kKills && std::chrono::steady_clock::now() - start < kTimeLimit; ++kill) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0) << "cannot fork";  // never kill(-1): that signals every process
         if (pid == 0) {
             testing::TestWorld own;
             own->GetServices().dataFolder = std::make_unique<DataFolder>(folder.Path());
-            for (int32_t n = next;; ++n) {
+            // One save finished before the random moment starts, so that on a loaded machine,
+            // where the child may not even run within the delay, it still gets as far as one.
+            store.save(next);
+            own->GetServices().writer->Flush();
+            if (write(started[1], "s", 1) != 1) _exit(1);
+            for (int32_t n = next + 1;; ++n) {
                 store.save(n);
                 usleep(kSaveIntervalMicroseconds);
             }
         }
+        close(started[1]);
+        char byte = 0;
+        const bool isStarted = read(started[0], &byte, 1) == 1;
+        close(started[0]);
+        ASSERT_TRUE(isStarted) << "the child did not start saving";
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, kMaxDelayMicroseconds)(random)));
         ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

@@ -1,6 +1,7 @@
 // Every puzzle scene played as a child would: each sticker dragged onto its own shadow ends
 // with the count complete, balloons rising, things falling and the restart panel up, whose
-// next control leads on; stickers dropped on the wrong shadows all come home uncounted.
+// next control leads on; stickers dropped on the wrong shadows all come home uncounted. A
+// puzzle opened from the puzzles menu shows the interstitial loaded on the way before it.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,28 @@ TEST_F(PuzzleScenes, EachIsSolvedByDraggingEveryStickerOntoItsShadowAndLeadsOn) 
         EXPECT_GT(falling, 0) << "things falling";
         EXPECT_NE(log.find(" " + p.next + " active\n"), std::string::npos) << "the next control leads to " << p.next;
     }
+}
+
+// The puzzles menu asks for no interstitial; a tile tapped asks for one, which loads while the
+// loading overlay is up and is shown as the puzzle begins, before its first frame. The test
+// ads fill every request here and load faster than the overlay takes; the viewer closes the
+// ad after its five seconds.
+TEST_F(PuzzleScenes, APuzzleOpenedFromTheMenuShowsTheInterstitialBeforeItBegins) {
+    Write("settings.json", R"({"adsSimulatedFillRate": 1, "adsSimulatedLoadSeconds": 0.2})");
+    Write("input.txt", "0.5 tap @Canvas/PuzzlesButton\n2.5 tap @Menu/Twinkle\n");
+    const auto [code, err] =
+        HeadlessRun::Run({"--headless", "--offline", "--seconds", "10", "--data-dir", Path("data"), "--settings",
+                          Path("settings.json"), "--input", Path("input.txt"), "--log", Path("run.log")});
+    ASSERT_EQ(code, 0) << err;
+    std::vector<std::string> lines;
+    std::istringstream log(Read(Path("run.log")));
+    for (std::string line; std::getline(log, line);) {
+        const std::string message = line.substr(line.find(' ') + 1);
+        if (message.starts_with("[engine] scene ") || message.starts_with("[ads] interstitial")) lines.push_back(message);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"[engine] scene 0 MainScene active", "[engine] scene 2 MenuPuzzles active",
+                                               "[ads] interstitial shown", "[engine] scene 12 PuzzlesTwinkle active",
+                                               "[ads] interstitial closed"}));
 }
 
 TEST_F(PuzzleScenes, StickersDroppedOnTheWrongShadowsAllComeHomeUncounted) {

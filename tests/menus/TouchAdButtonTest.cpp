@@ -32,7 +32,7 @@ protected:
         for (int link = 1; link <= MenuLoad::kStoreLinkCount; ++link)
             settings.Set("menuAdLink" + std::to_string(link), "market://details?id=com.example.app" + std::to_string(link));
         settings.Set("publisherSearchDeepLinkForm", "market://search?q=pub:");
-        settings.Set("publisherName", "Example Maker");
+        settings.Set("publisherName", "ExampleMaker");
 
         SceneObject& menu = t->CreateObject("Menu");
         menuLoad = &menu.AddComponent<MenuLoad>();
@@ -91,7 +91,7 @@ TEST_F(TouchAdButtonTest, ACompletedHoldOpensTheAppShownAndShowsAnother) {
     t.Frame();
     const std::string expected = shown < MenuLoad::kStoreLinkCount
                                      ? "market://details?id=com.example.app" + std::to_string(shown + 1)
-                                     : "market://search?q=pub:Example Maker";
+                                     : "market://search?q=pub:ExampleMaker";
     EXPECT_EQ(*opened, std::vector<std::string>{expected});
     EXPECT_EQ(LogLinesEndingIn(std::to_string(shown)), 1u) << "the picture's number is logged";
     EXPECT_EQ(PopUps(), 0u);
@@ -107,8 +107,8 @@ TEST_F(TouchAdButtonTest, PicturesPastTheThirteenLinksOpenThePublisherSearch) {
     const Case cases[] = {
         {0, "market://details?id=com.example.app1"},
         {12, "market://details?id=com.example.app13"},
-        {13, "market://search?q=pub:Example Maker"},
-        {14, "market://search?q=pub:Example Maker"},
+        {13, "market://search?q=pub:ExampleMaker"},
+        {14, "market://search?q=pub:ExampleMaker"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adNumber);
@@ -134,6 +134,19 @@ TEST_F(TouchAdButtonTest, ALinkTheSettingsLackOpensNothing) {
     adButton->PressComplete();
     EXPECT_TRUE(opened->empty());
     EXPECT_EQ(LogLinesEndingIn("[engine] warning: settings have no menuAdLink5; its address is left empty"), 1u);
+}
+
+TEST_F(TouchAdButtonTest, AStoreLinkTheGameDoesNotOpenIsLoggedAndOpensNothing) {
+    const char* const links[] = {"javascript:alert(1)", "file:///data/savedGame.dat", "https://store.example/app id",
+                                 "https://store.example/\u202Eexe.gpj"};
+    for (const char* link : links) {
+        SCOPED_TRACE(link);
+        t->GetServices().settings->Set("menuAdLink1", link);
+        menuLoad->adNumber = 0;
+        adButton->PressComplete();
+        EXPECT_TRUE(opened->empty());
+        EXPECT_EQ(LogLinesEndingIn(std::string("Not opened, not an http, https or market address: ") + link), 1u);
+    }
 }
 
 }  // namespace

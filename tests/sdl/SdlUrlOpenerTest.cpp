@@ -20,32 +20,34 @@ TEST(SdlUrlOpener, HandsOnlyWebAndMailAddressesToTheSystem) {
         return 0;
     });
     struct Case {
-        const char* address;
-        bool isOpened;
+        std::string address;
+        std::string refusal;  // empty: opened
     };
+    const std::string notWeb = ": only http, https and mailto addresses are opened";
     const Case cases[] = {
-        {"https://plimble.example/apps", true},
-        {"http://plimble.example/apps", true},
-        {"HTTPS://plimble.example/apps", true},
-        {"mailto:hello@plimble.example", true},
-        {"market://details?id=abc", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"intent://details#Intent;end", false},
-        {"plimble.example/apps", false},
-        {"", false},
+        {"https://plimble.example/apps", ""},
+        {"http://plimble.example/apps", ""},
+        {"HTTPS://plimble.example/apps", ""},
+        {"mailto:hello@plimble.example", ""},
+        {"market://details?id=abc", "the desktop cannot open market://details?id=abc" + notWeb},
+        {"file:///etc/passwd", "the desktop cannot open file:///etc/passwd" + notWeb},
+        {"javascript:alert(1)", "the desktop cannot open javascript:alert(1)" + notWeb},
+        {"intent://details#Intent;end", "the desktop cannot open intent://details#Intent;end" + notWeb},
+        {"plimble.example/apps", "the desktop cannot open plimble.example/apps" + notWeb},
+        {"", "the desktop cannot open " + notWeb},
+        {"https://plimble.example/\u202Eexe.gpj", "the desktop cannot open an address holding the direction control U+202E"},
+        {"https://plimble.example/\u2067apps", "the desktop cannot open an address holding the direction control U+2067"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         handedOn.clear();
         OpenResult result = opener.Open(c.address);
-        EXPECT_EQ(result.ok, c.isOpened);
-        if (c.isOpened) {
+        EXPECT_EQ(result.ok, c.refusal.empty());
+        if (c.refusal.empty()) {
             EXPECT_EQ(handedOn, std::vector<std::string>{c.address});
         } else {
             EXPECT_TRUE(handedOn.empty());
-            EXPECT_EQ(result.error, std::string("the desktop cannot open ") + c.address +
-                                        ": only http, https and mailto addresses are opened");
+            EXPECT_EQ(result.error, c.refusal);
         }
     }
 }
