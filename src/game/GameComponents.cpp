@@ -4,6 +4,7 @@
 #include "ads/AdInHouseCanvas.h"
 #include "ads/AdmobIntegration.h"
 #include "ads/LoadImage.h"
+#include "core/FadeIn.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "games/BalloonGameDefault.h"
@@ -68,6 +69,7 @@ namespace plimble::game {
 
 void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<FollowPath>("FollowPath");
+    registry.Add<FadeIn>("FadeIn");
     registry.Add<GameManager>("GameManager");
     registry.Add<MoveObject>("MoveObject");
     registry.Add<MoveScene>("MoveScene");
