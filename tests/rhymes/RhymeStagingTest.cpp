@@ -216,6 +216,7 @@ void PrintTo(const Passing& passing, std::ostream* out) { *out << passing.scene;
 
 const Passing kPassings[] = {
     {"RhymesMary", {"Traffic/Car", "Traffic/Van"}, {"Mary", "Lamb"}, true},
+    {"RhymesTisket", {"Mary"}, {"ParkGround/Ground0/Boy", "ParkGround/Ground1/Boy", "ParkGround/Ground2/Boy"}, false},
 };
 
 constexpr float kRowGap = 16;       // pixels between the feet of two on different rows
