@@ -6,6 +6,7 @@
 #include "ads/LoadImage.h"
 #include "core/FadeIn.h"
 #include "core/GameManager.h"
+#include "core/MusicFadeOut.h"
 #include "core/SceneLoader.h"
 #include "games/BalloonGameDefault.h"
 #include "games/BalloonTouch.h"
@@ -73,6 +74,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<GameManager>("GameManager");
     registry.Add<MoveObject>("MoveObject");
     registry.Add<MoveScene>("MoveScene");
+    registry.Add<MusicFadeOut>("MusicFadeOut");
     registry.Add<MovementPath>("MovementPath");
     registry.Add<Parallax>("Parallax");
     registry.Add<SceneLoader>("SceneLoader");

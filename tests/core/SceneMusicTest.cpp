@@ -1,9 +1,10 @@
 // The music channel through the game: the home screen, the menus and the puzzles each loop
 // their gentle music; a rhyme plays its song alone, and going back brings the menu's music
-// back without the song.
+// back without the song; at each change the outgoing music fades out before it goes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/DataFolder.h"
@@ -57,8 +59,19 @@ TEST(SceneMusic, ARhymeTakesOverFromTheMenusMusicAndHandsItBack) {
     t->Scenes().LoadNow(static_cast<int>(SceneIndex::MainScene));  // brings the app controller
     t.Frame();
     const auto change = [&](SceneIndex to) {
+        std::vector<Ref<SoundSource>> outgoing;
+        for (SoundSource* source : t->FindComponents<SoundSource>())
+            if (source->channel == SoundChannel::Music && source->IsPlaying()) outgoing.emplace_back(source);
+        EXPECT_FALSE(outgoing.empty());
         GameManager::instance->LoadLevel(to);
-        for (int frame = 0; frame < 120 && t->Scenes().Active().index != static_cast<int>(to); ++frame) t.Frame();
+        float loudestAtTheEnd = 0;
+        for (int frame = 0; frame < 120 && t->Scenes().Active().index != static_cast<int>(to); ++frame) {
+            loudestAtTheEnd = 0;
+            for (const Ref<SoundSource>& source : outgoing)
+                if (source) loudestAtTheEnd = std::max(loudestAtTheEnd, source->volume);
+            t.Frame();
+        }
+        EXPECT_LT(loudestAtTheEnd, 0.1f) << "the outgoing music stops short";
         t.Frame();
         return MusicPlaying(t);
     };
