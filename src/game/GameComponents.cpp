@@ -4,7 +4,9 @@
 #include "ads/AdInHouseCanvas.h"
 #include "ads/AdmobIntegration.h"
 #include "ads/LoadImage.h"
+#include "core/FadeIn.h"
 #include "core/GameManager.h"
+#include "core/MusicFadeOut.h"
 #include "core/SceneLoader.h"
 #include "games/BalloonGameDefault.h"
 #include "games/BalloonTouch.h"
@@ -68,9 +70,11 @@ namespace plimble::game {
 
 void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<FollowPath>("FollowPath");
+    registry.Add<FadeIn>("FadeIn");
     registry.Add<GameManager>("GameManager");
     registry.Add<MoveObject>("MoveObject");
     registry.Add<MoveScene>("MoveScene");
+    registry.Add<MusicFadeOut>("MusicFadeOut");
     registry.Add<MovementPath>("MovementPath");
     registry.Add<Parallax>("Parallax");
     registry.Add<SceneLoader>("SceneLoader");

@@ -1,9 +1,10 @@
 // The loading overlay on the game's own home screen: taps blocked for the first 0.56 s of a
 // scene change, the panel shown after 0.46 s, the slider following the load, and the overlay
-// going away with the outgoing scene.
+// going away with the outgoing scene; a quick load barely shows the panel.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/services/DurableWriter.h"
 #include "testing/ScratchFolder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 namespace plimble {
@@ -79,6 +81,22 @@ TEST_F(SceneLoaderTest, BlocksTapsUntilTheLoadBeginsAndChangesSceneAboutHalfASec
     EXPECT_LT(*tapsBackAt, *sceneAt);
     EXPECT_LE(*sceneAt, kBlocked + kLateness + 3 * kFrame) << "the load takes a few frames";
     EXPECT_FALSE(t->Find("SceneLoader")) << "the overlay went with the outgoing scene";
+}
+
+TEST_F(SceneLoaderTest, AQuickLoadBarelyShowsThePanelOrItsEmptyBar) {
+    GameManager::instance->LoadLevel(SceneIndex::MenuPuzzles);
+    Ref<SceneObject> panel = t->Find("SceneLoader")->GetComponent<SceneLoader>()->panel;
+    ASSERT_TRUE(panel);
+    float strongest = 0;
+    int framesShown = 0;
+    while (panel) {
+        t.Frame();
+        if (!panel || !panel->ActiveInHierarchy()) continue;
+        ++framesShown;
+        for (const Image* image : panel->GetComponentsInChildren<Image>()) strongest = std::max(strongest, image->color.a);
+    }
+    EXPECT_GT(framesShown, 0);
+    EXPECT_LT(strongest, 0.15f) << "the panel flashes up over the few frames of the load";
 }
 
 TEST_F(SceneLoaderTest, TheSliderFollowsTheProgressScaledToTheSceneBeingRead) {

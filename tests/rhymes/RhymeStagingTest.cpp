@@ -1,11 +1,15 @@
 // How the rhymes look at their seams, measured on the pictures as drawn on a 1280x720 screen:
 // every story hands the scene over with its people on the screen (the farmer's with all of
-// them), and a turn after the story looks like a turn, the character drawn where it was, not
-// jumping aside.
+// them), a turn after the story looks like a turn, the character drawn where it was, not
+// jumping aside, and one who passes another on the road passes in front or behind, on another
+// row, never through them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -200,6 +204,91 @@ TEST_P(RhymeTurn, TurningBackAndForthKeepsTheCharacterWhereItIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Rhymes, RhymeTurn, ::testing::ValuesIn(kWalkers),
                          [](const ::testing::TestParamInfo<Walker>& walker) { return std::string(walker.param.scene); });
+
+// Who passes whom on the road or the path, through the story and a walk after it; where the
+// others must stay in view, the movers pass behind them.
+struct Passing {
+    const char* scene;
+    std::vector<std::string> movers, others;
+    bool moversBehind;
+};
+void PrintTo(const Passing& passing, std::ostream* out) { *out << passing.scene; }
+
+const Passing kPassings[] = {
+    {"RhymesMary", {"Traffic/Car", "Traffic/Van"}, {"Mary", "Lamb"}, true},
+    {"RhymesTisket", {"Mary"}, {"ParkGround/Ground0/Boy", "ParkGround/Ground1/Boy", "ParkGround/Ground2/Boy"}, false},
+};
+
+constexpr float kRowGap = 16;       // pixels between the feet of two on different rows
+constexpr double kSampleStep = 0.1;  // seconds
+
+// The sorting orders of the sprites drawn by the object and below it, lowest and highest.
+std::pair<int, int> Orders(const SceneObject& object) {
+    std::pair<int, int> orders{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (const SpriteRenderer* renderer : object.GetComponentsInChildren<SpriteRenderer>(false)) {
+        orders.first = std::min(orders.first, renderer->sortingOrder);
+        orders.second = std::max(orders.second, renderer->sortingOrder);
+    }
+    return orders;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class RhymePassing : public ::testing::TestWithParam<Passing> {};
+
+TEST_P(RhymePassing, OneDrawnOverAnotherStandsOnANearerRowAndIsDrawnInFront) {
+    const Passing& passing = GetParam();
+    StagedRhyme rhyme(passing.scene);
+    ASSERT_NE(rhyme.director, nullptr);
+    const std::vector<SceneObject*> movers = rhyme.Characters(passing.movers);
+    const std::vector<SceneObject*> others = rhyme.Characters(passing.others);
+    // Each one's row: the lowest its feet have been drawn, so that a jump leaves it on its row.
+    std::map<const SceneObject*, float> feet;
+    const auto row = [&](const SceneObject& object, const Rect& drawn) {
+        auto [at, fresh] = feet.emplace(&object, drawn.y);
+        if (!fresh) at->second = std::min(at->second, drawn.y);
+        return at->second;
+    };
+    std::string faults;
+    const auto look = [&] {
+        for (SceneObject* mover : movers)
+            for (SceneObject* other : others) {
+                if (!mover->ActiveInHierarchy() || !other->ActiveInHierarchy()) continue;
+                const std::optional<Rect> a = DrawnRect(rhyme.t.world(), *mover), b = DrawnRect(rhyme.t.world(), *other);
+                if (!a || !b) continue;
+                const float moverRow = row(*mover, *a), otherRow = row(*other, *b);
+                if (!Overlap(*a, *b)) continue;
+                const bool moverNearer = moverRow < otherRow;  // feet lower on the screen
+                const SceneObject& nearer = moverNearer ? *mover : *other;
+                const SceneObject& farther = moverNearer ? *other : *mover;
+                const bool rows = std::abs(moverRow - otherRow) >= kRowGap;
+                const bool inFront = Orders(nearer).first > Orders(farther).second;
+                const bool hides = passing.moversBehind && moverNearer;
+                if ((!rows || !inFront || hides) && faults.size() < 600)
+                    faults += "\n  at " + std::to_string(rhyme.t.Time()) + " s " + mover->Path() + " and " + other->Path() +
+                              (rows ? "" : ": feet " + std::to_string(std::abs(moverRow - otherRow)) + " px apart") +
+                              (inFront ? "" : ": " + nearer.Path() + " is drawn behind") +
+                              (hides ? ": " + mover->Path() + " passes in front" : "");
+            }
+    };
+    while (!rhyme.director->swipe->enableSwipe && rhyme.t.Time() < 200) {
+        rhyme.t.RunUntil(rhyme.t.Time() + kSampleStep);
+        look();
+    }
+    for (float swipe : {-300.0f, -300.0f, 300.0f}) {
+        rhyme.SwipeBy(swipe);
+        for (int i = 0; i < 30; ++i) {
+            rhyme.t.RunUntil(rhyme.t.Time() + kSampleStep);
+            look();
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhymes, RhymePassing, ::testing::ValuesIn(kPassings),
+                         [](const ::testing::TestParamInfo<Passing>& passing) { return std::string(passing.param.scene); });
 
 }  // namespace
 }  // namespace plimble

@@ -156,7 +156,7 @@ TEST(GameSounds, EveryClipRendersAudiblyBelowTheCeiling) {
         EXPECT_EQ(s.size(), Synthesizer::SampleCount(clip->Length()));
         EXPECT_GT(Peak(s), 0.15);
         EXPECT_LE(Peak(s), Synthesizer::kCeiling + 1e-4);
-        if (!file.starts_with("song_")) {
+        if (!file.starts_with("song_") && !file.starts_with("music_")) {
             EXPECT_LE(clip->Length(), 1.5f) << "an effect is short";
         }
     }
