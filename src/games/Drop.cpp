@@ -36,6 +36,11 @@ void Drop::OnStart() {
     if (image) image->SetEnabled(false);
 }
 
+void Drop::OnDisable() {
+    // A drop through the engine puts the shadow away before its next step could end the watch.
+    watching = false;
+}
+
 bool Drop::IsLit() const {
     // Without an animation the picture alone shows whether the highlight is on, so that it
     // still goes out when the sticker is let go.

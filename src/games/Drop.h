@@ -6,7 +6,9 @@
 //
 // A sticker let go off the engine's drop (the finger's point outside the shadow's collider)
 // still lands when DropCatch takes it: the shadow watches its sticker while it is held and
-// judges the release by the last place it was seen.
+// judges the release by the last place it was seen. Put away (taking its sticker puts its
+// highlight object, the shadow itself, away), it forgets that watch, so a shadow brought back
+// for a replay judges no release from the last round.
 //
 // The highlight is the sprite renderer on the shadow's own object, with the animation
 // controller there unless `highlightAnimator` names another.
@@ -42,6 +44,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDisable() override;
     void Step() override;
 
 private:

@@ -144,6 +144,10 @@ void PuzzleGame::ReStart() {
         if (*effect) GetWorld().Destroy(**effect);
         *effect = nullptr;
     }
+    // Every shadow back empty and every sticker away, as the scene begins: taking a sticker
+    // puts its shadow away with it.
+    for (const Ref<SceneObject>& shadow : shadows) SetActive(shadow, true);
+    for (const Ref<SceneObject>& sticker : stickers) SetActive(sticker, false);
     stickerCompleteCounter = 0;
     nextStickerNumber = 1;
     SetActive(restartPanel, false);

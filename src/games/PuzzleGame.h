@@ -6,9 +6,9 @@
 //
 // Shadow entry i holds, on itself or below, the Drop of sticker i; its `character` is one of
 // `characters`, so a finished picture is whole and a replay hides it again (and takes the last
-// round's balloons away). The hint hand, from the first sticker to its shadow, is shown once
-// per visit: after the first group of the first play-through, unless a sticker
-// was placed meanwhile.
+// round's balloons away), its shadows back empty under it as at the start. The hint hand,
+// from the first sticker to its shadow, is shown once per visit: after the first group of the
+// first play-through, unless a sticker was placed meanwhile.
 
 #include <vector>
 

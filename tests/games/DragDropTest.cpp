@@ -1,7 +1,8 @@
 // Stickers and shadows under a finger: the correct drop, the wrong one and the press without
 // a move with their clips, two fingers, the screen margins (a finger far off the screen
 // too), the home column, the sizes while held, the glide home over a long frame, a sticker
-// put away under a finger, and the shadow's highlight.
+// put away under a finger, a shadow brought back after taking its sticker, and the shadow's
+// highlight.
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,21 @@ TEST(DragDrop, ALongFrameCarriesTheGlidingStickerPastHomeBeforeItSettles) {
     EXPECT_NEAR(rig.Sticker(0).GetTransform().Position().x - home.x, -0.5f * away, 1e-3f);
     Settle(rig, 0);
     ExpectAt(rig.Sticker(0).GetTransform().Position(), home);
+}
+
+// Taking its sticker puts the shadow itself away (it carries its highlight); brought back
+// with the sticker, as a replay does, it judges no release from the drag of the last round.
+TEST(DragDrop, AShadowBroughtBackAfterTakingItsStickerLeavesTheStickerOut) {
+    PuzzleRig rig(3);
+    rig.WaitForSticker(2);
+    rig.DragOnto(0, 0);
+    ASSERT_FALSE(rig.Shadow(0).ActiveSelf());
+    rig.Shadow(0).SetActive(true);
+    rig.Sticker(0).SetActive(true);
+    rig.t.RunFrames(3);
+    EXPECT_EQ(PuzzleGame::stickerCompleteCounter, 1);
+    EXPECT_TRUE(rig.Sticker(0).ActiveSelf());
+    EXPECT_FALSE(rig.Shadow(0).GetComponent<SpriteRenderer>()->Enabled()) << "unlit";
 }
 
 TEST(DragDrop, AShadowWhoseStickerIsPutAwayNeverLightsUp) {

@@ -1,7 +1,8 @@
 // Every puzzle scene played as a child would: each sticker dragged onto its own shadow ends
 // with the count complete, balloons rising, things falling and the restart panel up, whose
-// next control leads on; stickers dropped on the wrong shadows all come home uncounted. A
-// puzzle opened from the puzzles menu shows the interstitial loaded on the way before it.
+// next control leads on, and whose replay control starts a fresh round that plays out as the
+// first; stickers dropped on the wrong shadows all come home uncounted. A puzzle opened from
+// the puzzles menu shows the interstitial loaded on the way before it.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,17 @@ protected:
 
     static double FirstGroupOut(const Puzzle& p) { return p.live + 0.5 + 0.38 * p.characters + kGroupOut; }
 
+    // A script dragging every sticker onto its own shadow from `at`, the first group being
+    // out; returns when the last drop's restart panel is up.
+    static double SolveAll(const Puzzle& p, double at, std::ostringstream& script) {
+        for (size_t i = 0; i < p.stickers.size(); ++i) {
+            script << at << " drag @" << p.stickers[i] << " @" << p.shadows[i] << " " << kDrag << "\n";
+            at += kBetweenDrags;
+            if ((i + 1) % 3 == 0) at += kGroupOut;
+        }
+        return at + 3.2;  // the last drop, 0.2 s to the effects and 2.8 s to the panel
+    }
+
     static const Json* Object(const Json& dump, const std::string& path) {
         for (const Json& o : dump["objects"])
             if (o["path"] == path) return &o;
@@ -94,14 +106,7 @@ TEST_F(PuzzleScenes, EachIsSolvedByDraggingEveryStickerOntoItsShadowAndLeadsOn) 
         const int n = static_cast<int>(p.stickers.size());
         ASSERT_GE(n, 3);
         std::ostringstream script;
-        double at = FirstGroupOut(p);
-        for (int i = 0; i < n; ++i) {
-            script << at << " drag @" << p.stickers[static_cast<size_t>(i)] << " @" << p.shadows[static_cast<size_t>(i)]
-                   << " " << kDrag << "\n";
-            at += kBetweenDrags;
-            if ((i + 1) % 3 == 0) at += kGroupOut;
-        }
-        const double reward = at + 3.2;  // the last drop, 0.2 s to the effects and 2.8 s to the panel
+        const double reward = SolveAll(p, FirstGroupOut(p), script);
         script << reward + 0.3 << " tap @RestartPanel/NextButton\n";
         const std::string log =
             Run(scene, reward + 2.5, script.str(), {"--dump-state", std::to_string(reward) + ":" + Path("reward.json")});
@@ -118,6 +123,51 @@ TEST_F(PuzzleScenes, EachIsSolvedByDraggingEveryStickerOntoItsShadowAndLeadsOn) 
         EXPECT_GT(balloons, 0) << "balloons rising";
         EXPECT_GT(falling, 0) << "things falling";
         EXPECT_NE(log.find(" " + p.next + " active\n"), std::string::npos) << "the next control leads to " << p.next;
+    }
+}
+
+// The replay control of a solved puzzle starts a round as fresh as the first: just before its
+// first drag the counter is at 0, every sticker home, only the first group out, every shadow
+// back and unlit; the round is then solved again group by group.
+TEST_F(PuzzleScenes, TheReplayControlOfASolvedPuzzleStartsAFreshRoundThatPlaysOutAgain) {
+    for (const char* scene : kPuzzleScenes) {
+        SCOPED_TRACE(scene);
+        const Puzzle p = Survey(scene);
+        const size_t n = p.stickers.size();
+        ASSERT_GE(n, 3u);
+        std::ostringstream script;
+        const double replay = SolveAll(p, FirstGroupOut(p), script) + 0.3;
+        script << replay << " tap @RestartPanel/ReplayButton\n";
+        const double again = replay + (FirstGroupOut(p) - p.live);
+        const double reward = SolveAll(p, again, script);
+        Run(scene, reward + 0.1, script.str(),
+            {"--dump-state", std::to_string(again - 0.1) + ":" + Path("again.json"), "--dump-state",
+             std::to_string(reward) + ":" + Path("reward.json")});
+
+        const Json dump = Json::parse(Read(Path("again.json")));
+        EXPECT_EQ(dump["statics"]["PuzzleGame.stickerCompleteCounter"], 0);
+        const Json* panel = Object(dump, "RestartPanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE((*panel)["activeInHierarchy"].get<bool>()) << "the panel goes";
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(p.stickers[i]);
+            const Json* sticker = Object(dump, p.stickers[i]);
+            const Json* shadow = Object(dump, p.shadows[i]);
+            ASSERT_NE(sticker, nullptr);
+            ASSERT_NE(shadow, nullptr);
+            EXPECT_EQ((*sticker)["activeSelf"].get<bool>(), i < 3) << "the first group only";
+            const Json& home = (*Component(*sticker, "Drag"))["fields"]["defaultPosition"];
+            for (int axis = 0; axis < 2; ++axis)
+                EXPECT_NEAR((*sticker)["position"][axis].get<double>(), home[axis].get<double>(), 1e-3);
+            EXPECT_TRUE((*shadow)["activeInHierarchy"].get<bool>()) << "its shadow is back";
+            EXPECT_FALSE((*Component(*shadow, "SpriteRenderer"))["enabled"].get<bool>()) << "and unlit";
+        }
+
+        const Json end = Json::parse(Read(Path("reward.json")));
+        EXPECT_EQ(end["statics"]["PuzzleGame.stickerCompleteCounter"], static_cast<int>(n)) << "each drop counted once";
+        const Json* endPanel = Object(end, "RestartPanel");
+        ASSERT_NE(endPanel, nullptr);
+        EXPECT_TRUE((*endPanel)["activeInHierarchy"].get<bool>()) << "solved again";
     }
 }
 
