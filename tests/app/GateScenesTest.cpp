@@ -1,6 +1,6 @@
 // The parental gate on the real scenes: every gated control that leads out of the game (a
-// link, the share sheet, the store, the publisher's apps, the in-house ad, the menus' ad tile,
-// quitting from the home screen), found in each scene's state by its PressandHold or, for the
+// link, the share sheet, the store, the publisher's apps, the in-house ad, the rating request,
+// the menus' ad tile, quitting from the home screen), found in each scene's state by its PressandHold or, for the
 // ad tile, by the hold button of the popup its tap opens, does nothing when held for 1.5 s and
 // acts exactly once when held for 2.2 s. Two headless runs a scene: one to find the controls,
 // one to hold them.
@@ -38,10 +38,14 @@ struct SceneCase {
     // The in-house ad's list and picture served, the internet reachable. `--scene` loads the
     // home screen first, so a home screen asked for is its second start, when the ad shows.
     bool isAdServed = false;
+    // Launches played before, in the same data folder: the third counted one asks for a rating.
+    int launchesBefore = 0;
+    const char* name = nullptr;  // the test's, when the scene has more than one case
 };
 
 const SceneCase kScenes[] = {
     {"MainScene", "", 3.0, true},
+    {.scene = "MainScene", .launchesBefore = 2, .name = "MainSceneRatingAsked"},
     {"MenuRhymes", kAdTileOnScreen, 7.0},
     {"MenuPuzzles", kAdTileOnScreen, 7.0},
     {"RhymesABCSong"}, {"RhymesTwinkle"}, {"RhymesMary"}, {"RhymesRow"}, {"RhymesTisket"}, {"RhymesSkipToMy"},
@@ -98,6 +102,10 @@ protected:
     }
     std::vector<std::string> Args(const std::string& name, double seconds, const std::string& script) {
         Write(name + ".txt", GetParam().setUp + script);
+        for (int i = 0; i < GetParam().launchesBefore; ++i) {
+            auto [code, err] = Run({"--headless", "--offline", "--data-dir", Path(name + "-data"), "--seconds", "0.5"});
+            EXPECT_EQ(code, 0) << err;
+        }
         std::vector<std::string> args = {"--headless", "--scene", GetParam().scene, "--data-dir", Path(name + "-data"),
                                          "--log", Path(name + ".log"), "--seconds", std::to_string(seconds),
                                          "--input", Path(name + ".txt")};
@@ -127,7 +135,7 @@ protected:
                 if (c["type"] != "PressandHold") continue;
                 const auto action = static_cast<GateAction>(c["fields"]["buttonId"].get<int>());
                 if (!LeadsOut(action, isHome)) continue;
-                const Order order = action == GateAction::InHouseAdOpen ? Order::Overlay
+                const Order order = action == GateAction::InHouseAdOpen || action == GateAction::RateUsOk ? Order::Overlay
                                     : action == GateAction::Exit        ? Order::Exit
                                                                         : Order::Plain;
                 controls.push_back({path, order});
@@ -157,7 +165,7 @@ TEST_P(GateScenes, EachControlLeadingOutActsOnlyAfterAFullHoldAndThenOnce) {
     const std::vector<Control> controls = FindControls();
     const std::string scene = GetParam().scene;
     if (scene == "MainScene") {
-        EXPECT_GE(controls.size(), 6u) << "in-house ad, exit, share, video, social page, publisher";
+        EXPECT_GE(controls.size(), 6u) << "in-house ad or rating, exit, share, video, social page, publisher";
     }
     if (scene.starts_with("Menu")) {
         EXPECT_EQ(controls.size(), 1u) << "the ad tile's popup";
@@ -185,7 +193,9 @@ TEST_P(GateScenes, EachControlLeadingOutActsOnlyAfterAFullHoldAndThenOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GateScenes, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<SceneCase>& param) { return std::string(param.param.scene); });
+                         [](const ::testing::TestParamInfo<SceneCase>& param) {
+                             return std::string(param.param.name ? param.param.name : param.param.scene);
+                         });
 
 }  // namespace
 }  // namespace plimble
