@@ -1,32 +1,65 @@
 // The parental gate on the real scenes: every gated control that leads out of the game (a
-// link, the share sheet, the store, the publisher's apps, quitting from the home screen),
-// found by its PressandHold in each scene's state, does nothing when held for 1.5 s and acts
-// exactly once when held for 2.2 s. Two headless runs a scene: one to find the controls, one
-// to hold them.
+// link, the share sheet, the store, the publisher's apps, the in-house ad, the rating request,
+// the menus' ad tile, quitting from the home screen), found in each scene's state by its PressandHold or, for the
+// ad tile, by the hold button of the popup its tap opens, does nothing when held for 1.5 s and
+// acts exactly once when held for 2.2 s. Two headless runs a scene: one to find the controls,
+// one to hold them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ads/AdInHouse.h"
 #include "menus/PressandHold.h"
 #include "platform/content/Json.h"
 #include "testing/HeadlessRun.h"
+#include "testing/LoopbackServer.h"
 
 namespace plimble {
 namespace {
 
-constexpr const char* kScenes[] = {
-    "MainScene",        "MenuRhymes",      "MenuPuzzles",    "RhymesABCSong",  "RhymesTwinkle",   "RhymesMary",
-    "RhymesRow",        "RhymesTisket",    "RhymesSkipToMy", "RhymesFarmerDell", "RhymesMcDonald", "RhymesYankee",
-    "PuzzlesTwinkle",   "PuzzlesSkipToMy", "PuzzlesRow",     "PuzzlesTisket",  "PuzzlesMary",     "PuzzlesABCSong",
-    "PuzzlesFarmerDell", "PuzzlesMcDonald", "PuzzlesYankee",
+// The menus' ad tile is the last of a row wider than the screen: eight swipes bring it on
+// screen, and its tap opens the popup whose hold button is the gate.
+constexpr const char* kAdTileOnScreen =
+    "1.0 swipe 1100 360 100 360 0.2\n1.5 swipe 1100 360 100 360 0.2\n2.0 swipe 1100 360 100 360 0.2\n"
+    "2.5 swipe 1100 360 100 360 0.2\n3.0 swipe 1100 360 100 360 0.2\n3.5 swipe 1100 360 100 360 0.2\n"
+    "4.0 swipe 1100 360 100 360 0.2\n4.5 swipe 1100 360 100 360 0.2\n6.5 tap @Menu/AdTile\n";
+
+struct SceneCase {
+    const char* scene;
+    const char* setUp = "";  // input before the controls are looked for
+    double found = 3.0;      // game seconds: when they are looked for
+    // The in-house ad's list and picture served, the internet reachable. `--scene` loads the
+    // home screen first, so a home screen asked for is its second start, when the ad shows.
+    bool isAdServed = false;
+    // Launches played before, in the same data folder: the third counted one asks for a rating.
+    int launchesBefore = 0;
+    const char* name = nullptr;  // the test's, when the scene has more than one case
 };
 
-constexpr double kFound = 3.0;        // game seconds: when the controls are looked for
+const SceneCase kScenes[] = {
+    {"MainScene", "", 3.0, true},
+    {.scene = "MainScene", .launchesBefore = 2, .name = "MainSceneRatingAsked"},
+    {"MenuRhymes", kAdTileOnScreen, 7.0},
+    {"MenuPuzzles", kAdTileOnScreen, 7.0},
+    {"RhymesABCSong"}, {"RhymesTwinkle"}, {"RhymesMary"}, {"RhymesRow"}, {"RhymesTisket"}, {"RhymesSkipToMy"},
+    {"RhymesFarmerDell"}, {"RhymesMcDonald"}, {"RhymesYankee"},
+    {"PuzzlesTwinkle"}, {"PuzzlesSkipToMy"}, {"PuzzlesRow"}, {"PuzzlesTisket"}, {"PuzzlesMary"}, {"PuzzlesABCSong"},
+    {"PuzzlesFarmerDell"}, {"PuzzlesMcDonald"}, {"PuzzlesYankee"},
+};
+
+// A one-pixel PNG: the in-house ad's picture.
+constexpr char kPicture[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06"
+    "\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xdf\xc0\xf0\x1f\x00\x06\x80"
+    "\x02\x7f\x10\x4c\x1b\xe1\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
 constexpr double kShortHold = 1.5;
 constexpr double kLongHold = 2.2;
 constexpr double kPerControl = 6.0;   // a short hold, a pause, a long hold and the text's time
@@ -47,38 +80,72 @@ bool LeadsOut(GateAction action, bool isHome) {
     }
 }
 
+// Held in this order: an overlay's control first (it blocks the taps on the screen below),
+// the exit control last (it ends the run).
+enum class Order { Overlay, Plain, Exit };
+
 struct Control {
     std::string path;
-    GateAction action;
+    Order order;
 };
 
-class GateScenes : public testing::HeadlessRun, public ::testing::WithParamInterface<const char*> {
+class GateScenes : public testing::HeadlessRun, public ::testing::WithParamInterface<SceneCase> {
 protected:
-    std::vector<std::string> Args(const std::string& name) const {
-        return {"--headless", "--offline", "--scene", GetParam(), "--data-dir", Path(name + "-data"), "--log", Path(name + ".log")};
+    void SetUp() override {
+        if (!GetParam().isAdServed) return;
+        const std::string list = AdInHouse::kListFileName;
+        server_ = std::make_unique<testing::LoopbackServer>(std::map<std::string, testing::LoopbackServer::Route>{
+            {"/ads/" + list, {200, "7;gate"}}, {"/ads/gate.png", {200, std::string(kPicture, sizeof kPicture - 1)}}});
+        // The more-apps list too, so that no request leaves the machine.
+        Write("settings.json", "{\"inHouseAdFolderUrl\": \"" + server_->Url("/ads/") + "\", \"moreAppsListUrl\": \"" +
+                                   server_->Url("/more-apps.txt") + "\"}");
     }
-    // The controls on the screen at kFound that lead out, the exit control last (it ends the run).
+    std::vector<std::string> Args(const std::string& name, double seconds, const std::string& script) {
+        Write(name + ".txt", GetParam().setUp + script);
+        for (int i = 0; i < GetParam().launchesBefore; ++i) {
+            auto [code, err] = Run({"--headless", "--offline", "--data-dir", Path(name + "-data"), "--seconds", "0.5"});
+            EXPECT_EQ(code, 0) << err;
+        }
+        std::vector<std::string> args = {"--headless", "--scene", GetParam().scene, "--data-dir", Path(name + "-data"),
+                                         "--log", Path(name + ".log"), "--seconds", std::to_string(seconds),
+                                         "--input", Path(name + ".txt")};
+        if (server_) {
+            args.insert(args.end(), {"--settings", Path("settings.json")});
+        } else {
+            args.push_back("--offline");
+        }
+        return args;
+    }
+    // The controls on the screen at the case's time that lead out.
     std::vector<Control> FindControls() {
-        std::vector<std::string> args = Args("find");
-        for (const std::string& more : {std::string("--seconds"), std::to_string(kFound),
-                                        std::string("--dump-state"), std::to_string(kFound) + ":" + Path("found.json")})
+        const double found = GetParam().found;
+        std::vector<std::string> args = Args("find", found, "");
+        for (const std::string& more : {std::string("--dump-state"), std::to_string(found) + ":" + Path("found.json")})
             args.push_back(more);
         auto [code, err] = Run(args);
         EXPECT_EQ(code, 0) << err;
         const Json dump = Json::parse(Read(Path("found.json")));
-        const bool isHome = std::string(GetParam()) == "MainScene";
+        const bool isHome = std::string(GetParam().scene) == "MainScene";
         std::vector<Control> controls;
         for (const Json& o : dump["objects"]) {
             if (!o["activeInHierarchy"].get<bool>()) continue;
+            const std::string path = o["path"].get<std::string>();
             for (const Json& c : o["components"]) {
+                if (c["type"] == "PressAndHoldPopUp") controls.push_back({path, Order::Overlay});
                 if (c["type"] != "PressandHold") continue;
                 const auto action = static_cast<GateAction>(c["fields"]["buttonId"].get<int>());
-                if (LeadsOut(action, isHome)) controls.push_back({o["path"].get<std::string>(), action});
+                if (!LeadsOut(action, isHome)) continue;
+                const Order order = action == GateAction::InHouseAdOpen || action == GateAction::RateUsOk ? Order::Overlay
+                                    : action == GateAction::Exit        ? Order::Exit
+                                                                        : Order::Plain;
+                controls.push_back({path, order});
             }
         }
-        std::stable_partition(controls.begin(), controls.end(), [](const Control& c) { return c.action != GateAction::Exit; });
+        std::stable_sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) { return a.order < b.order; });
         return controls;
     }
+
+    std::unique_ptr<testing::LoopbackServer> server_;
 };
 
 // The "[system] open/share/quit" lines of a log, by game time.
@@ -96,21 +163,21 @@ std::vector<std::pair<double, std::string>> LeavingLines(const std::string& log)
 
 TEST_P(GateScenes, EachControlLeadingOutActsOnlyAfterAFullHoldAndThenOnce) {
     const std::vector<Control> controls = FindControls();
-    if (std::string(GetParam()) == "MainScene") {
-        EXPECT_GE(controls.size(), 5u) << "exit, share, video, social page, publisher";
+    const std::string scene = GetParam().scene;
+    if (scene == "MainScene") {
+        EXPECT_GE(controls.size(), 6u) << "in-house ad or rating, exit, share, video, social page, publisher";
     }
+    if (scene.starts_with("Menu")) {
+        EXPECT_EQ(controls.size(), 1u) << "the ad tile's popup";
+    }
+    const double found = GetParam().found;
     std::string script;
     for (size_t i = 0; i < controls.size(); ++i) {
-        const double start = kFound + kPerControl * static_cast<double>(i);
+        const double start = found + kPerControl * static_cast<double>(i);
         script += std::to_string(start) + " hold @" + controls[i].path + " " + std::to_string(kShortHold) + "\n";
         script += std::to_string(start + kWindow) + " hold @" + controls[i].path + " " + std::to_string(kLongHold) + "\n";
     }
-    Write("holds.txt", script);
-    const double end = kFound + kPerControl * static_cast<double>(controls.size()) + 1;
-    std::vector<std::string> args = Args("hold");
-    for (const std::string& more : {std::string("--seconds"), std::to_string(end), std::string("--input"), Path("holds.txt")})
-        args.push_back(more);
-    auto [code, err] = Run(args);
+    auto [code, err] = Run(Args("hold", found + kPerControl * static_cast<double>(controls.size()) + 1, script));
     EXPECT_EQ(code, 0) << err;
     const auto lines = LeavingLines(Read(Path("hold.log")));
     const auto within = [&](double from, double to) {
@@ -118,7 +185,7 @@ TEST_P(GateScenes, EachControlLeadingOutActsOnlyAfterAFullHoldAndThenOnce) {
     };
     for (size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE(controls[i].path);
-        const double start = kFound + kPerControl * static_cast<double>(i);
+        const double start = found + kPerControl * static_cast<double>(i);
         EXPECT_EQ(within(start, start + kWindow), 0) << "a 1.5 s hold acts";
         EXPECT_EQ(within(start + kWindow, start + kPerControl), 1) << "a 2.2 s hold acts other than once";
     }
@@ -126,7 +193,9 @@ TEST_P(GateScenes, EachControlLeadingOutActsOnlyAfterAFullHoldAndThenOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GateScenes, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
+                         [](const ::testing::TestParamInfo<SceneCase>& param) {
+                             return std::string(param.param.name ? param.param.name : param.param.scene);
+                         });
 
 }  // namespace
 }  // namespace plimble
