@@ -296,6 +296,9 @@ def main():
                                       f"page process {cpu['renderer']:.1f} %, GPU process {cpu['gpu-process']:.1f} %,"
                                       f" all {cpu['all']:.1f} % of a core"))
         for scene in args.scenes:
+            # The last scene's page is let go of first, so that the peak is one page's.
+            page.call("Page.navigate", url="about:blank")
+            page.call("HeapProfiler.collectGarbage", 30)
             start = len(page.console)
             page.call("Page.navigate", url=game.url(f"?scene={scene}"))
             if page.wait_for_line(f" {scene} active", 60, start) is None:
