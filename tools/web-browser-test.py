@@ -22,9 +22,9 @@ binary's state dump of the scene at that size.
 
     tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER --desktop-record-of PLIMBLE [--only ROW]
 
-Prints one line per step, then "N passed, N failed"; exits 1 when a check failed. The
-screenshots (ROW-*.png) and each row's page console (ROW-console.txt) are left in
-SCREENSHOT_FOLDER."""
+The rows run side by side, each in its own browser. Prints each row's lines, one a step, in
+the table's order, then "N passed, N failed"; exits 1 when a check failed. The screenshots
+(ROW-*.png) and each row's page console (ROW-console.txt) are left in SCREENSHOT_FOLDER."""
 
 import argparse
 import collections
