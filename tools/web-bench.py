@@ -2,8 +2,17 @@
 """The web build's figures in headless Chromium, served from this machine:
 
 - the download: the page, script, wasm and packed data, in MB;
-- the first drawn frame: milliseconds from the start of the page's loading to the game's
-  first frame on the canvas (the page's "plimble-first-frame" mark), over fresh loads;
+- a first visit (--cold N, N times on each link): the time from the start of the page's
+  loading to the game's first frame on the canvas (the page's "plimble-first-frame" mark),
+  and the bytes before that frame: those the server sent (headers and the precompressed
+  copies serve.py chooses; the service worker's fetches of the whole build, which start
+  with the page, included) and the page's own; on an unthrottled link and on a 10 Mbit/s
+  link of 40 ms latency (Chromium's emulation, which holds back the page's requests, not
+  the service worker's); the browser's cache, service worker and storage cleared before each;
+- the first drawn frame of a later visit (--loads N): the same time, the files now coming
+  from the service worker;
+- the CPU of the browser in each scene given by --cpu, in % of one core over 10 s, at the
+  page's 1280x720 and ratio 1: its page process, its GPU process and all its processes;
 - the frame rate: frames the browser showed a second, and the longest gap between two,
   in each scene given, reached through the page's ?scene= option, on a screen of --ratio
   device pixels to the page's (the game draws at the device's pixels), the page's CPU slowed
@@ -11,7 +20,8 @@
 - the page's peak memory: the largest resident size of Chromium's page (renderer) process
   and of its GPU process, sampled through the scenes, and the game's own heap.
 
-    tools/web-bench.py [--loads N] [--seconds S] [--ratio R] [--throttle T] BUILD_FOLDER [SCENE ...]
+    tools/web-bench.py [--cold N] [--loads N] [--cpu SCENE]...  [--seconds S] [--ratio R] [--throttle T]
+                       BUILD_FOLDER [SCENE ...]
 
 Run under taskset to hold the browser to one core: its threads and processes inherit it.
 
@@ -20,9 +30,10 @@ are an upper bound of what a browser with a GPU does."""
 
 import argparse
 import os
-import threading
+import socket
 import statistics
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the tools
@@ -43,18 +54,124 @@ new Promise(done => {
 """
 
 
-def first_frame_ms(game, page):
+def first_frame(page, url):
+    """The page's first frame after loading `url`: (ms from the start of its loading, the
+    epoch time of it in s), or None."""
     start = len(page.console)
-    page.call("Page.navigate", url=game.url())
+    page.call("Page.navigate", url=url)
     if page.wait_for_line("[engine] scene 0 MainScene active", 60, start) is None:
         return None
     end = time.monotonic() + 10
     while time.monotonic() < end:
-        mark = page.evaluate("(performance.getEntriesByName('plimble-first-frame')[0] || {}).startTime")
+        mark = page.evaluate("(() => { const m = performance.getEntriesByName('plimble-first-frame')[0];"
+                             " return m ? [m.startTime, (performance.timeOrigin + m.startTime) / 1000] : null; })()")
         if mark is not None:
-            return mark
+            return tuple(mark)
         time.sleep(0.05)
     return None
+
+
+def first_frame_ms(game, page):
+    frame = first_frame(page, game.url())
+    return None if frame is None else frame[0]
+
+
+class CountingProxy:
+    """A loopback port in front of the server that counts the bytes the server sends the
+    browser, and when."""
+
+    def __init__(self, port):
+        self.upstream = port
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        self.sent = []  # (epoch seconds, bytes)
+        self.lock = threading.Lock()
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                browser, _ = self.listener.accept()
+            except OSError:
+                return
+            server = socket.create_connection(("127.0.0.1", self.upstream))
+            threading.Thread(target=self.pump, args=(browser, server, False), daemon=True).start()
+            threading.Thread(target=self.pump, args=(server, browser, True), daemon=True).start()
+
+    def pump(self, source, sink, counted):
+        try:
+            while data := source.recv(65536):
+                if counted:
+                    with self.lock:
+                        self.sent.append((time.time(), len(data)))
+                sink.sendall(data)
+        except OSError:
+            pass
+        finally:
+            for s in (source, sink):
+                try:
+                    s.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+
+    def sent_until(self, epoch):
+        """The bytes sent from the last clear() to `epoch`."""
+        with self.lock:
+            return sum(n for t, n in self.sent if t <= epoch)
+
+    def clear(self):
+        with self.lock:
+            self.sent = []
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.port}/{query}"
+
+    def close(self):
+        self.listener.close()
+
+
+# A link of 10 Mbit/s each way and 40 ms of latency, as Chromium's emulation takes it (bytes a second).
+SLOW_LINK = {"offline": False, "latency": 40, "downloadThroughput": 1.25e6, "uploadThroughput": 1.25e6}
+FAST_LINK = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+
+
+# What the page itself received before its first frame, headers included (Resource Timing).
+PAGE_BYTES = """(() => { const frame = performance.getEntriesByName('plimble-first-frame')[0].startTime;
+    return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+        .filter((e) => e.responseEnd <= frame).reduce((sum, e) => sum + e.transferSize, 0); })()"""
+
+
+def first_visits(page, proxy, link, times):
+    """`times` first visits through `proxy` over `link`: a list of (ms to the first frame,
+    bytes the server sent before it, bytes the page received before it)."""
+    page.call("Network.enable")
+    page.call("Network.emulateNetworkConditions", **link)
+    visits = []
+    for _ in range(times):
+        page.call("Page.navigate", url="about:blank")
+        page.call("Storage.clearDataForOrigin", origin=proxy.url().rstrip("/"), storageTypes="all")
+        page.call("Network.clearBrowserCache")
+        time.sleep(0.5)  # the service worker's last fetches, if any, end before the count starts
+        proxy.clear()
+        frame = first_frame(page, proxy.url())
+        if frame is not None:
+            visits.append((frame[0], proxy.sent_until(frame[1]), page.evaluate(PAGE_BYTES)))
+    page.call("Network.emulateNetworkConditions", **FAST_LINK)
+    return visits
+
+
+def browser_cpu(game, page, scene, seconds=10, warmup=3):
+    """The CPU of the browser's processes in `scene`, in % of one core: {kind: %} for the
+    page's (renderer) process, the GPU process and all of them."""
+    start = len(page.console)
+    page.call("Page.navigate", url=game.url("" if scene == "MainScene" else f"?scene={scene}"))
+    if page.wait_for_line(f" {scene} active", 60, start) is None:
+        return None
+    time.sleep(warmup)
+    before = cpu_ticks(game.browser.pid)
+    time.sleep(seconds)
+    after = cpu_ticks(game.browser.pid)
+    return {kind: 100 * (after[kind] - before[kind]) / os.sysconf("SC_CLK_TCK") / seconds for kind in after}
 
 
 def resident_mb(pid):
@@ -76,6 +193,24 @@ def descendants(pid):
             except (OSError, ValueError, IndexError):
                 pass
     return children + [d for c in children for d in descendants(c)]
+
+
+def cpu_ticks(pid):
+    """User and system ticks of the browser's renderer processes, its GPU process and all its
+    processes running now."""
+    ticks = {"renderer": 0, "gpu-process": 0, "all": 0}
+    for p in [pid] + descendants(pid):
+        try:
+            with open(f"/proc/{p}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        used = int(fields[11]) + int(fields[12])
+        ticks["all"] += used
+        for kind in ("renderer", "gpu-process"):
+            if f"--type={kind}" in command_line(p):
+                ticks[kind] += used
+    return ticks
 
 
 def command_line(pid):
@@ -111,11 +246,13 @@ class PeakMemory:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--loads", type=int, default=5)
+    parser.add_argument("--cold", type=int, default=0, help="first visits on each link")
+    parser.add_argument("--loads", type=int, default=5, help="later visits")
+    parser.add_argument("--cpu", action="append", default=[], metavar="SCENE", help="a scene whose CPU is measured (repeatable)")
     parser.add_argument("--seconds", type=float, default=5)
     parser.add_argument("--ratio", type=float, default=1, help="device pixels to the page's")
     parser.add_argument("--throttle", type=float, default=1, help="the page's CPU slowed this many times")
-    parser.add_argument("scenes", nargs="*", default=["RhymesTwinkle", "PuzzlesFarmerDell"])
+    parser.add_argument("scenes", nargs="*", help="scenes whose frame rate is measured")
     args = parser.parse_args()
 
     sizes = {name: os.path.getsize(os.path.join(args.build, name)) for name in DOWNLOAD}
@@ -131,6 +268,21 @@ def main():
                       mobile=False)
         if args.throttle != 1:
             page.call("Emulation.setCPUThrottlingRate", rate=args.throttle)
+        if args.cold:
+            proxy = CountingProxy(game.port)
+            try:
+                for name, link in (("unthrottled", FAST_LINK), ("10 Mbit/s 40 ms", SLOW_LINK)):
+                    visits = first_visits(page, proxy, link, args.cold)
+                    if visits:
+                        times, sent, received = zip(*visits)
+                        print(f"first visit, {name}: first frame median {statistics.median(times):.0f} ms,"
+                              f" range {min(times):.0f} to {max(times):.0f} ms; sent before it median"
+                              f" {statistics.median(sent) / 1e6:.2f} MB, the page's own"
+                              f" {statistics.median(received) / 1e6:.2f} MB, over {len(visits)} visits")
+                    else:
+                        print(f"first visit, {name}: never drew")
+            finally:
+                proxy.close()
         times = [first_frame_ms(game, page) for _ in range(args.loads)]
         measured = [t for t in times if t is not None]
         if measured:
@@ -138,7 +290,15 @@ def main():
                   f"range {min(measured):.0f} to {max(measured):.0f} ms over {len(measured)} loads")
         if len(measured) < len(times):
             print(f"first drawn frame: {len(times) - len(measured)} loads never drew")
+        for scene in args.cpu:
+            cpu = browser_cpu(game, page, scene)
+            print(f"CPU {scene}: " + ("never became active" if cpu is None else
+                                      f"page process {cpu['renderer']:.1f} %, GPU process {cpu['gpu-process']:.1f} %,"
+                                      f" all {cpu['all']:.1f} % of a core"))
         for scene in args.scenes:
+            # The last scene's page is let go of first, so that the peak is one page's.
+            page.call("Page.navigate", url="about:blank")
+            page.call("HeapProfiler.collectGarbage", 30)
             start = len(page.console)
             page.call("Page.navigate", url=game.url(f"?scene={scene}"))
             if page.wait_for_line(f" {scene} active", 60, start) is None:

@@ -5,23 +5,30 @@ On the laptop row (headless Chromium, 1280x720), as a child would: the page load
 screen comes up, a tap opens the rhymes menu and a click opens Mary's rhyme; the page's
 console must show the engine's scene lines. The saved record must be in the browser's
 storage, and still there after the page is reloaded and after the browser is closed and
-started again; with --desktop-record-of, it must be byte for byte the record that desktop
-binary writes over the same starts. Then what leaves the game through the gate (a link to
-a new tab, a text to the share sheet or the clipboard), a puzzle opened by the page's
-address, the page's manners and its message when the game cannot start, and last the
-installed game: no installability errors, every file in the service worker's cache, and a
-start with the network gone that draws the home screen and finds the record. The other
-rows (a tablet and a phone at their pixel ratios, Firefox, WebKit) open the home screen and
-tap the rhymes button; the phone is also held upright.
+started again, byte for byte the record the desktop binary writes over the same starts.
+Then what leaves the game through the gate (a link to a new tab, a text to the share sheet
+or the clipboard); a puzzle opened by the page's address and hidden at once, whose sound,
+frames and time stop until it is shown, and whose sticker is then dragged onto its shadow
+by touch; the page's manners and its message when the game cannot start; and last the
+installed game: no installability errors, every file in the service worker's cache, a new
+version taken at the next start, and a start with the network gone that draws the home
+screen and finds the record. Every row shows the game over the whole page, opens the rhymes
+menu by a tap and a rhyme by a tap on its tile; the tablet and the phone (Chromium at their
+pixel ratios, touch screens) also drag a puzzle's sticker onto its shadow, and the phone is
+held upright.
 
-    tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER [--desktop-record-of PLIMBLE] [--only ROW]
+Where a menu's tile or a puzzle's sticker lies at a page's size is read from the desktop
+binary's state dump of the scene at that size.
 
-Prints one line per step, then "N passed, N failed, N expected failures"; exits 1 when a
-check failed outside a row that is expected to fail. The screenshots (ROW-*.png) and each
-row's page console (ROW-console.txt) are left in SCREENSHOT_FOLDER."""
+    tools/web-browser-test.py BUILD_FOLDER SCREENSHOT_FOLDER --desktop-record-of PLIMBLE [--only ROW]
+
+The rows run side by side, each in its own browser. Prints each row's lines, one a step, in
+the table's order, then "N passed, N failed"; exits 1 when a check failed. The screenshots
+(ROW-*.png) and each row's page console (ROW-console.txt) are left in SCREENSHOT_FOLDER."""
 
 import argparse
 import collections
+import concurrent.futures
 import functools
 import http.server
 import json
@@ -37,9 +44,8 @@ import zlib
 sys.dont_write_bytecode = True  # no __pycache__ beside the tools
 from web_browser import FirefoxGame, ServedGame, WebKitGame  # noqa: E402
 
-# In page pixels (origin top left), from the scenes' layouts at 1280x720.
+# In page pixels (origin top left), from the home screen's layout at 1280x720.
 RHYMES_BUTTON = (500, 420)
-MARY_TILE = (655, 382)
 # The home screen's row of gated buttons.
 SHARE_BUTTON = (455, 665)
 PUBLISHER_BUTTON = (732, 665)
@@ -47,18 +53,20 @@ GATE_SECONDS = 2.6  # the gate opens after two seconds held
 RECORD = "/data/savedGame.dat"
 HOME = "[engine] scene 0 MainScene active"
 MENU = "[engine] scene 1 MenuRhymes active"
+RHYME = "[engine] scene 5 RhymesMary active"
+PUZZLE = "[engine] scene 12 PuzzlesTwinkle active"
+MARY_TILE = ("MenuRhymes", "Menu/Mary")
+STICKER = ("PuzzlesTwinkle", "Puzzle/Stickers/Star")
+SHADOW = ("PuzzlesTwinkle", "Puzzle/Shadows/Star")
+SOUND = "(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'"
 
-# One row a device. `expected_failure` gives why a row cannot pass yet; its checks still run.
-Device = collections.namedtuple("Device", "name browser width height ratio mobile expected_failure")
+Device = collections.namedtuple("Device", "name browser width height ratio mobile")
 DEVICES = [
-    Device("laptop", "chromium", 1280, 720, 1, False, None),
-    Device("tablet", "chromium", 1024, 768, 2, True,
-           "the game draws a CSS pixel's worth of its canvas until it sizes its drawing by the pixel ratio"),
-    Device("phone", "chromium", 915, 412, 2.625, True,
-           "the game draws a CSS pixel's worth of its canvas until it sizes its drawing by the pixel ratio"),
-    Device("firefox", "firefox", 1280, 720, 1, False, None),
-    Device("webkit", "webkit", 1280, 720, 1, False,
-           "WebKitGTK gives the page no SharedArrayBuffer, which the threaded build needs"),
+    Device("laptop", "chromium", 1280, 720, 1, False),
+    Device("tablet", "chromium", 1024, 768, 2, True),
+    Device("phone", "chromium", 915, 412, 2.625, True),
+    Device("firefox", "firefox", 1280, 720, 1, False),
+    Device("webkit", "webkit", 1280, 720, 1, False),
 ]
 
 
@@ -148,10 +156,8 @@ def page_point(page, x, y):
     return left + width / 2 + (x - 640) * scale, top + y * scale
 
 
-def png_pixels(path):
+def png_pixels(data):
     """A screenshot's rows of (r, g, b): 8-bit RGB or RGBA, not interlaced, as browsers write them."""
-    with open(path, "rb") as f:
-        data = f.read()
     chunks, at = {}, 8
     while at < len(data):
         size = int.from_bytes(data[at:at + 4], "big")
@@ -184,7 +190,8 @@ def png_pixels(path):
 
 def fills_canvas(page, path):
     """Whether the picture reaches the canvas's far corner: the screenshot is not black there."""
-    rows, width = png_pixels(path)
+    with open(path, "rb") as f:
+        rows, width = png_pixels(f.read())
     left, top, w, h, css_width = page.evaluate(
         "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
         " return [r.left, r.top, r.width, r.height, innerWidth]; })()")
@@ -193,15 +200,65 @@ def fills_canvas(page, path):
     return all(max(rows[int(y * scale)][int(x * scale)]) > 40 for x, y in points)
 
 
-def wait_for(page, expression, seconds=10):
-    """The expression's value once it is truthy, or None."""
+def poll(function, seconds=10):
+    """The function's value once it is truthy, or None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        value = page.evaluate(expression)
+        value = function()
         if value:
             return value
         time.sleep(0.1)
     return None
+
+
+def wait_for(page, expression, seconds=10):
+    """The expression's value once it is truthy, or None."""
+    return poll(lambda: page.evaluate(expression), seconds)
+
+
+@functools.lru_cache
+def screen_rects(binary, scene, size):
+    """Each object's screen rectangle (pixels from the bottom left) in the desktop game's
+    state dump of the scene on a screen of `size`."""
+    with tempfile.TemporaryDirectory(prefix="plimble-web-layout-") as folder:
+        dump = os.path.join(folder, "state.json")
+        subprocess.run([binary, "--headless", "--offline", "--scene", scene, "--seconds", "5.1",
+                        "--size", f"{size[0]}x{size[1]}", "--data-dir", folder, "--dump-state", f"5:{dump}"],
+                       check=True, capture_output=True, timeout=60)
+        with open(dump) as f:
+            return {o["path"]: o["screenRect"] for o in json.load(f)["objects"]}
+
+
+def object_rect(page, args, scene, path):
+    """Where the object lies on the page, as (left, top, width, height) in CSS pixels: from
+    the desktop game's state dump of the scene at the canvas's size."""
+    left, top, width, height = page.evaluate(
+        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; })()")
+    size = (round(width), round(height))
+    x, y, w, h = screen_rects(args.desktop_record_of, scene, size)[path]
+    scale = width / size[0]
+    return left + x * scale, top + (size[1] - y - h) * scale, w * scale, h * scale
+
+
+def past_ad(page, since):
+    """Waits out an interstitial the scene opened with (the menus show one that loaded in
+    time): it covers the screen until the simulated viewer closes it, 5 s on."""
+    shown = page.wait_for_line("[ads] interstitial shown", 0.3, since)
+    if shown is not None:
+        page.wait_for_line("[ads] interstitial closed", 10, shown)
+
+
+def centre(rect):
+    return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
+
+
+def yellow(page, rect):
+    """The share of the rectangle's pixels in the star's yellow, which the night sky and the
+    star's purple shadow lack."""
+    rows, _ = png_pixels(page.picture(*rect))
+    pixels = [p for row in rows for p in row]
+    return sum(r > 200 and g > 160 and b < 120 for r, g, b in pixels) / len(pixels)
 
 
 def outward(game, args, check):
@@ -211,7 +268,7 @@ def outward(game, args, check):
     page = game.page
     start = len(page.console)
     page.call("Page.navigate", url=game.url("?offline"))
-    if not check(page.wait_for_line("[engine] scene 0 MainScene active", 60, start) is not None, "the home screen again"):
+    if not check(page.wait_for_line(HOME, 60, start) is not None, "the home screen again"):
         return
     page.evaluate("""(() => {
         window.openedTabs = [];
@@ -243,15 +300,56 @@ def outward(game, args, check):
     shot(page, args, "copied-notice")
 
 
-def puzzle(game, args, check):
-    """A puzzle scene drawn in the browser, straight from the page's address."""
+def puzzle(game, args, check, hide=False):
+    """A puzzle opened by the page's address, and its first sticker dragged onto its shadow by
+    touch. With `hide` the page is hidden as soon as the puzzle opens, before its stickers
+    come out."""
     page = game.page
     start = len(page.console)
-    page.call("Page.navigate", url=game.url("?scene=PuzzlesTwinkle&offline"))
-    check(page.wait_for_line("[engine] scene 12 PuzzlesTwinkle active", 60, start) is not None,
-          "the page's address opens a puzzle")
-    time.sleep(2)
-    shot(page, args, "puzzle-twinkle")
+    page.navigate(game.url("?scene=PuzzlesTwinkle&offline"))
+    if not check(page.wait_for_line(PUZZLE, 60, start) is not None, "the page's address opens a puzzle"):
+        return
+    sticker, shadow = object_rect(page, args, *STICKER), object_rect(page, args, *SHADOW)
+    if hide:
+        hidden(game, args, check, sticker)
+    out = poll(lambda: yellow(page, sticker) > 0.1, 15)
+    check(out, "the puzzle's first sticker comes out")
+    shot(page, args, "puzzle")
+    page.drag(centre(sticker), centre(shadow))
+    time.sleep(1)  # past the glide home of a sticker let go elsewhere
+    shares = yellow(page, sticker), yellow(page, shadow)
+    check(shares[0] < 0.1 and shares[1] > 0.2,
+          "the sticker dragged by touch onto its shadow stays there (star's yellow at home, on the shadow:"
+          f" {shares[0]:.2f}, {shares[1]:.2f})")
+    shot(page, args, "puzzle-dropped")
+
+
+def hidden(game, args, check, sticker):
+    """A hidden page (another tab, the phone locked) stops its sound and gets no frames, and
+    its game's time stands still: the puzzle's first sticker, due some 3 s into the game's
+    time, is still to come when the page is shown after longer than that. Shown again, the
+    sound and the frames go on."""
+    page = game.page
+    page.tap(*page_point(page, 300, 110))  # the sky, only to start the sound
+    running = wait_for(page, f"({SOUND}) === 'running'", 5)
+    # The game asks the page for its events once a frame.
+    page.evaluate("window.gameFrames = 0; (() => { const screen = Module.plimbleScreen, take = screen.take;"
+                  " screen.take = () => { window.gameFrames += 1; return take(); }; })(); true")
+    game.set_hidden(True)
+    time.sleep(0.3)
+    before = page.evaluate("[document.visibilityState, window.gameFrames]")
+    time.sleep(3.5)
+    state = page.evaluate(f"[document.visibilityState, window.gameFrames, {SOUND}]")
+    check(running and before[0] == "hidden" and state[1] == before[1] and state[2] == "suspended",
+          f"hidden, the page stops its sound and gets no frames ({before[0]}, {state[1] - before[1]} frames,"
+          f" sound {state[2]})")
+    game.set_hidden(False)
+    sound = wait_for(page, f"({SOUND}) === 'running'", 5)
+    frames = wait_for(page, f"window.gameFrames > {state[1] + 5}", 5)
+    check(sound and frames, "shown again, its sound and frames go on")
+    share = yellow(page, sticker)
+    check(share < 0.1, f"the game's time stood still while hidden: the sticker is still to come ({share:.2f})")
+    shot(page, args, "shown-again")
 
 
 def desktop_record(binary, starts):
@@ -288,7 +386,7 @@ def play(game, args, check):
     page = game.page
     started = time.monotonic()
     page.call("Page.navigate", url=game.url())
-    home = page.wait_for_line("[engine] scene 0 MainScene active", 60)
+    home = page.wait_for_line(HOME, 60)
     if not check(home is not None, f"home screen active ({time.monotonic() - started:.2f} s after loading began)"):
         return
     time.sleep(1)
@@ -301,23 +399,24 @@ def play(game, args, check):
     check(first_record is not None, f"the record is in the data folder ({len(first_record or b'')} bytes)")
 
     # Browsers keep a page silent until it is touched; the first tap starts the sound.
-    sound = "(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'"
+    sound = SOUND
     check(page.evaluate(sound) == "suspended", f"the sound waits for the first tap ({page.evaluate(sound)})")
     page.tap(*RHYMES_BUTTON)
-    menu = page.wait_for_line("[engine] scene 1 MenuRhymes active", 15, home)
+    menu = page.wait_for_line(MENU, 15, home)
     check(menu is not None, "a tap on the rhymes button opens the rhymes menu")
     check(page.evaluate(sound) == "running", f"the tap started the sound ({page.evaluate(sound)})")
     time.sleep(2)
+    past_ad(page, menu or home)
     shot(page, args, "rhymes-menu")
-    page.click(*MARY_TILE)
-    rhyme = page.wait_for_line("[engine] scene 5 RhymesMary active", 15, menu or home)
+    page.click(*centre(object_rect(page, args, *MARY_TILE)))
+    rhyme = page.wait_for_line(RHYME, 15, menu or home)
     check(rhyme is not None, "a click on Mary's tile opens her rhyme")
     time.sleep(2)
     shot(page, args, "rhyme-mary")
 
     reload_from = len(page.console)
     page.call("Page.reload", ignoreCache=True)
-    again = page.wait_for_line("[engine] scene 0 MainScene active", 60, reload_from)
+    again = page.wait_for_line(HOME, 60, reload_from)
     check(again is not None, "the home screen again after a reload")
     second_record = next_record(page, first_record)
     check(second_record is not None, "after the reload the game found its record and saved the next one")
@@ -328,15 +427,14 @@ def play(game, args, check):
     game.restart_browser()
     page = game.page
     page.call("Page.navigate", url=game.url())
-    check(page.wait_for_line("[engine] scene 0 MainScene active", 60) is not None,
+    check(page.wait_for_line(HOME, 60) is not None,
           "the home screen again after a restart of the browser")
     third_record = next_record(page, second_record)
     check(third_record is not None, "after the restart the game found its record and saved the next one")
 
-    if args.desktop_record_of:
-        desktop = desktop_record(args.desktop_record_of, 2), desktop_record(args.desktop_record_of, 3)
-        check(second_record == desktop[0] and third_record == desktop[1],
-              "the records are byte for byte the desktop's after the same starts")
+    desktop = desktop_record(args.desktop_record_of, 2), desktop_record(args.desktop_record_of, 3)
+    check(second_record == desktop[0] and third_record == desktop[1],
+          "the records are byte for byte the desktop's after the same starts")
     errors = [line for line in earlier_console + page.console if line.startswith("exception:") or "plimble:" in line]
     check(not errors, "no errors in the console" + (": " + "; ".join(errors[:3]) if errors else ""))
 
@@ -475,7 +573,8 @@ def updates(game, args, check, files):
 
 
 def visit(game, args, check, device):
-    """What every device does today: the home screen, and a tap on the rhymes button."""
+    """What every device does: the game over the whole page, a tap on the rhymes button and
+    one on Mary's tile."""
     page = game.page
     start = len(page.console)
     page.navigate(game.url("?offline"))
@@ -486,18 +585,27 @@ def visit(game, args, check, device):
     shot(page, args, "home")
     if state != "started":
         return
-    # The page's size in device pixels, which a browser may round either way.
+    bounds = page.evaluate("""(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height, innerWidth, innerHeight]; })()""")
+    check(bounds[:2] == [0, 0] and bounds[2:4] == bounds[4:], f"the canvas covers the whole page ({bounds})")
     check(fills_canvas(page, os.path.join(args.screenshots, f"{args.row}-home.png")),
           "the home screen fills the canvas to its far corner")
+    # The page's size in device pixels, which a browser may round either way.
     canvas, wanted = page.evaluate("""(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
         return [[c.width, c.height], [r.width * devicePixelRatio, r.height * devicePixelRatio]]; })()""")
     check(all(abs(c - w) <= 1 for c, w in zip(canvas, wanted)),
           f"the canvas has a pixel for each of the screen's ({canvas} for {wanted[0]:.1f}x{wanted[1]:.1f})")
     page.tap(*page_point(page, *RHYMES_BUTTON))
-    if device.browser != "webkit":  # WebDriver gives no console lines
-        check(page.wait_for_line(MENU, 10, start) is not None, "a tap on the rhymes button opens the rhymes menu")
+    menu = page.wait_for_line(MENU, 10, start)
+    if not check(menu is not None, "a tap on the rhymes button opens the rhymes menu"):
+        return
+    time.sleep(2)
+    past_ad(page, menu)
+    shot(page, args, "rhymes-menu")
+    page.tap(*centre(object_rect(page, args, *MARY_TILE)))
+    check(page.wait_for_line(RHYME, 10, menu) is not None, "a tap on Mary's tile opens her rhyme")
     time.sleep(1)
-    shot(page, args, "tapped")
+    shot(page, args, "rhyme-mary")
     if device.name == "phone":
         ServedGame.resize(page, device.height, device.width, device.ratio, True)
         time.sleep(0.5)
@@ -509,6 +617,8 @@ def visit(game, args, check, device):
         check(page.evaluate("getComputedStyle(document.getElementById('turn')).display") == "none",
               "turned on its side, the game shows again")
         manners(game, args, check)
+    if device.browser == "chromium":
+        puzzle(game, args, check)
 
 
 def open_game(build, device):
@@ -519,52 +629,61 @@ def open_game(build, device):
     return ServedGame(build, device.width, device.height, device.ratio, device.mobile)
 
 
+def run_row(device, args):
+    """Plays one row in its own browser: its lines of output and its count of checks by kind."""
+    args = argparse.Namespace(**vars(args), row=device.name)
+    lines = [f"== {device.name}: {device.browser} {device.width}x{device.height} at {device.ratio}"]
+    counts = collections.Counter()
+    began = time.monotonic()
+
+    def check(ok, what):
+        kind = "ok" if ok else "FAIL"
+        lines.append(f"{kind:5}{what}")
+        counts[kind] += 1
+        return ok
+
+    game = None
+    try:
+        game = open_game(args.build, device)
+        if device.name == "laptop":
+            play(game, args, check)
+            fetches(game, args, check)
+            outward(game, args, check)
+            puzzle(game, args, check, hide=True)
+            manners(game, args, check)
+            cannot_start(game, args, check)
+            installed(game, args, check)
+        else:
+            visit(game, args, check, device)
+    except Exception as e:
+        check(False, f"the row ran to its end ({type(e).__name__}: {e})")
+    finally:
+        if game is not None:
+            game.close()
+            with open(os.path.join(args.screenshots, f"{device.name}-console.txt"), "w") as f:
+                f.write("\n".join(game.page.console) + "\n")
+    lines.append(f"   ({time.monotonic() - began:.1f} s)")
+    return lines, counts
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("screenshots")
-    parser.add_argument("--desktop-record-of")
+    parser.add_argument("--desktop-record-of", required=True, metavar="PLIMBLE",
+                        help="the desktop binary: its record and its scenes' layouts")
     parser.add_argument("--only", choices=[d.name for d in DEVICES], help="one row of the device table")
     args = parser.parse_args()
     os.makedirs(args.screenshots, exist_ok=True)
 
+    # The rows run side by side, each in its own browser, and are printed in the table's order.
+    devices = [d for d in DEVICES if not args.only or d.name == args.only]
     counts = collections.Counter()
-    for device in DEVICES:
-        if args.only and device.name != args.only:
-            continue
-        args.row = device.name
-        print(f"== {device.name}: {device.browser} {device.width}x{device.height} at {device.ratio}"
-              + (f" (expected to fail: {device.expected_failure})" if device.expected_failure else ""), flush=True)
-        began = time.monotonic()
-
-        def check(ok, what):
-            kind = "ok" if ok else "xfail" if device.expected_failure else "FAIL"
-            print(f"{kind:5}{what}", flush=True)
-            counts[kind] += 1
-            return ok
-
-        game = None
-        try:
-            game = open_game(args.build, device)
-            if device.name == "laptop":
-                play(game, args, check)
-                fetches(game, args, check)
-                outward(game, args, check)
-                puzzle(game, args, check)
-                manners(game, args, check)
-                cannot_start(game, args, check)
-                installed(game, args, check)
-            else:
-                visit(game, args, check, device)
-        except Exception as e:
-            check(False, f"the row ran to its end ({type(e).__name__}: {e})")
-        finally:
-            if game is not None:
-                game.close()
-                with open(os.path.join(args.screenshots, f"{device.name}-console.txt"), "w") as f:
-                    f.write("\n".join(game.page.console) + "\n")
-        print(f"   ({time.monotonic() - began:.1f} s)", flush=True)
-    print(f"{counts['ok']} passed, {counts['FAIL']} failed, {counts['xfail']} expected failures")
+    with concurrent.futures.ThreadPoolExecutor(len(devices)) as pool:
+        for lines, row_counts in pool.map(lambda device: run_row(device, args), devices):
+            print("\n".join(lines), flush=True)
+            counts += row_counts
+    print(f"{counts['ok']} passed, {counts['FAIL']} failed")
     return 1 if counts["FAIL"] else 0
 
 

@@ -1,9 +1,9 @@
 """Browsers showing the web build: the build's own server on a free loopback port, a fresh
 browser profile, and one tab. Headless Chromium over its DevTools protocol (console lines
 collected), headless Firefox over WebDriver BiDi (console lines collected) and WebKitGTK's
-MiniBrowser over classic WebDriver in a virtual X display. Each opens the page at a size,
-takes screenshots, evaluates script and taps. For tools/web-browser-test.py and
-tools/web-bench.py."""
+MiniBrowser over classic WebDriver in a virtual X display (the game's lines read from the
+page, web/page.js keeps them). Each opens the page at a size, takes screenshots, evaluates
+script and taps. For tools/web-browser-test.py and tools/web-bench.py."""
 
 import base64
 import json
@@ -91,11 +91,26 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    def picture(self, left, top, width, height, pixels=40):
+        """A PNG of the page's rectangle (CSS pixels), `pixels` wide: a small one reads fast."""
+        clip = {"x": left, "y": top, "width": width, "height": height, "scale": pixels / width}
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+
     def tap(self, x, y, seconds=0.1):
         """A finger down at the point for `seconds` (a long one is a hold)."""
         point = [{"x": x, "y": y}]
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
         time.sleep(seconds)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def drag(self, start, end, seconds=0.6, steps=12):
+        """A finger put down at `start`, moved evenly to `end` over `seconds` and lifted there."""
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": start[0], "y": start[1]}])
+        for step in range(1, steps + 1):
+            time.sleep(seconds / steps)
+            x, y = (a + (b - a) * step / steps for a, b in zip(start, end))
+            self.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y}])
+        time.sleep(0.1)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def click(self, x, y):
@@ -188,13 +203,25 @@ class ServedGame:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self._open_page()
 
+    def _browser_target(self):
+        version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.devtools}/json/version", timeout=5))
+        return Page(version["webSocketDebuggerUrl"])
+
+    def set_hidden(self, hidden):
+        """Hides the page as another tab or a locked phone does (its window minimised: the
+        page is "hidden" and gets no frames), or shows it again."""
+        browser = self._browser_target()
+        window = browser.call("Browser.getWindowForTarget", targetId=self.target)["windowId"]
+        browser.call("Browser.setWindowBounds", windowId=window,
+                     bounds={"windowState": "minimized" if hidden else "normal"})
+        browser.socket.close()
+
     def _stop_browser(self):
         """Closes Chromium as its user would, so that it writes what the page stored."""
         if self.browser is None:
             return
         try:
-            version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.devtools}/json/version", timeout=5))
-            Page(version["webSocketDebuggerUrl"]).call("Browser.close")
+            self._browser_target().call("Browser.close")
             stop(self.browser, closing=True)
         except Exception:
             stop(self.browser)
@@ -210,7 +237,9 @@ class ServedGame:
         with open(active_port) as f:
             self.devtools = int(f.readline())
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.devtools}/json/list"))
-        page = Page(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
+        target = next(t for t in targets if t["type"] == "page")
+        self.target = target["id"]
+        page = Page(target["webSocketDebuggerUrl"])
         page.call("Runtime.enable")
         page.call("Page.enable")
         self.resize(page, *self.size)
@@ -350,11 +379,13 @@ class FirefoxGame:
 
 
 class WebKitPage:
-    """WebKitGTK's MiniBrowser over classic WebDriver. It gives no console lines."""
+    """WebKitGTK's MiniBrowser over classic WebDriver. It gives no console: the game's lines
+    are read from the page (web/page.js keeps them on window.plimbleLog) into `console`."""
 
     def __init__(self, port):
         self.base = f"http://127.0.0.1:{port}"
         self.console = []
+        self.read = 0  # of the page's lines, since it was opened
         end = time.monotonic() + 30
         while True:
             try:
@@ -381,7 +412,9 @@ class WebKitPage:
         self.request("POST", self.session + "/window/rect", {"width": width, "height": height})
 
     def navigate(self, url):
+        self.take_lines()
         self.request("POST", self.session + "/url", {"url": url}, 60)
+        self.read = 0
 
     def evaluate(self, expression, seconds=5):
         # A promise the script returns is awaited.
@@ -395,8 +428,26 @@ class WebKitPage:
     def tap(self, x, y, seconds=0.1):
         self.request("POST", self.session + "/actions", {"actions": tap_actions(x, y, seconds)})
 
+    def take_lines(self):
+        """Adds the page's lines written since the last look to `console`."""
+        total, lines = self.evaluate("(() => { const log = window.plimbleLog;"
+                                     " return log ? [log.total, log.lines] : [0, []]; })()") or (0, [])
+        if total < self.read:  # a new page
+            self.read = 0
+        if total > self.read:
+            self.console.extend(lines[-min(total - self.read, len(lines)):])
+        self.read = total
+
     def wait_for_line(self, text, seconds, since=0):
-        return None
+        end = time.monotonic() + seconds
+        while True:
+            self.take_lines()
+            for i in range(since, len(self.console)):
+                if text in self.console[i]:
+                    return i
+            if time.monotonic() > end:
+                return None
+            time.sleep(0.2)
 
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"

@@ -31,9 +31,23 @@
     takeOverUpdate();
   }
 
+  // The game's last lines stay on the page as well as in the console, for a test driver that
+  // shows no console (WebKit's WebDriver): `total` counts every line written.
+  var log = window.plimbleLog = {lines: [], total: 0};
+  function kept(write) {
+    return function (text) {
+      log.lines.push(text);
+      if (log.lines.length > 500) log.lines.shift();
+      log.total += 1;
+      write(text);
+    };
+  }
+
   window.Module = {
     canvas: canvas,
     plimbleShown: shown,
+    print: kept(console.log.bind(console)),
+    printErr: kept(console.warn.bind(console)),
     onAbort: function (what) { fail(broken, what); },
   };
   var unable = 'This browser cannot play Plimble. A recent Chrome, Firefox, Edge or Safari can.';

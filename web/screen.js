@@ -14,7 +14,20 @@ if (typeof window === 'object') {
     var isAwakeWanted = false;
     var lock = null;
     var isSoundHeld = false;
+    var watched = null;
     function context() { return Module['SDL2'] && Module['SDL2'].audioContext; }
+    // A tap starts the sound asynchronously: if the page is hidden before it is running, it is
+    // held as soon as it starts.
+    function watch(sound) {
+      if (watched === sound) return;
+      watched = sound;
+      sound.addEventListener('statechange', function () {
+        if (document.hidden && sound.state === 'running') {
+          sound.suspend();
+          isSoundHeld = true;
+        }
+      });
+    }
     function requestLock() {
       if (lock || !isAwakeWanted || document.hidden || !navigator.wakeLock) return;
       lock = 'pending';
@@ -38,6 +51,7 @@ if (typeof window === 'object') {
       if (document.hidden) {
         events |= WAS_HIDDEN;
         releaseLock();
+        if (sound) watch(sound);
         if (sound && sound.state === 'running') {
           sound.suspend();
           isSoundHeld = true;
