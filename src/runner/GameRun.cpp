@@ -35,7 +35,8 @@ constexpr double kTimeTolerance = 1e-9;
 bool IsDrawn(World& world, const SceneObject& object) {
     DrawList list;
     list.Build(world);
-    return std::ranges::any_of(list.Items(), [&](const DrawItem& item) {
+    const auto& items = list.Items();
+    return std::any_of(items.begin(), items.end(), [&](const DrawItem& item) {
         const SceneObject& drawn = item.component->Object();
         return &drawn == &object || drawn.IsDescendantOf(object);
     });
