@@ -39,9 +39,10 @@ void HiddenArea::Hide(const SDL_Rect& opaque) {
     if (!IsEmpty(opaque)) hiding_.push_back(opaque);
 }
 
-SDL_Rect HiddenArea::Shown(const SDL_Rect& area) const {
-    if (IsEmpty(area)) return {area.x, area.y, 0, 0};
-    pieces_.assign(1, area);
+void HiddenArea::Cut(const SDL_Rect& area) const {
+    pieces_.clear();
+    if (IsEmpty(area)) return;
+    pieces_.push_back(area);
     for (const SDL_Rect& hide : hiding_) {
         if (pieces_.empty() || pieces_.size() > kMaxPieces) break;
         cut_.clear();
@@ -52,6 +53,15 @@ SDL_Rect HiddenArea::Shown(const SDL_Rect& area) const {
         }
         pieces_.swap(cut_);
     }
+}
+
+void HiddenArea::AddShownParts(const SDL_Rect& area, std::vector<SDL_Rect>& parts) const {
+    Cut(area);
+    parts.insert(parts.end(), pieces_.begin(), pieces_.end());
+}
+
+SDL_Rect HiddenArea::Shown(const SDL_Rect& area) const {
+    Cut(area);
     if (pieces_.empty()) return {area.x, area.y, 0, 0};
     int left = pieces_[0].x, top = pieces_[0].y, right = left + pieces_[0].w, bottom = top + pieces_[0].h;
     for (const SDL_Rect& p : pieces_) {

@@ -1,8 +1,8 @@
 #pragma once
 // The part of the target that the items drawn later hide, built front to back: an item's
 // pixels there need not be drawn, since opaque pixels land on them afterwards. What is left of
-// a rectangle is given as the bounding box of its visible part, which draws what the whole
-// would have shown.
+// a rectangle is given as its visible parts, or as their bounding box, which draws what the
+// whole would have shown.
 
 #include <SDL.h>
 
@@ -17,8 +17,13 @@ public:
     void Hide(const SDL_Rect& opaque);
     // The bounding box of what of `area` is not hidden; empty (zero width) when all of it is.
     [[nodiscard]] SDL_Rect Shown(const SDL_Rect& area) const;
+    // What of `area` is not hidden, as rectangles that do not overlap, added to `parts`: a
+    // sliver left at one edge does not bring back all that lies between.
+    void AddShownParts(const SDL_Rect& area, std::vector<SDL_Rect>& parts) const;
 
 private:
+    void Cut(const SDL_Rect& area) const;  // leaves what is shown in pieces_
+
     std::vector<SDL_Rect> hiding_;
     mutable std::vector<SDL_Rect> pieces_, cut_;  // reused by Shown
 };

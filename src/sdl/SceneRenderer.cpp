@@ -150,7 +150,8 @@ struct SceneRenderer::Planned {
     SDL_Rect whole{0, 0, 0, 0};       // the pixels a copy covers, empty rows and all
     SDL_Rect bounds{0, 0, 0, 0};      // the pixels its drawing may change
     SDL_Rect opaque{0, 0, 0, 0};      // the pixels it leaves opaque
-    SDL_Rect shown{0, 0, 0, 0};       // what of `bounds` no later item hides
+    SDL_Rect shown{0, 0, 0, 0};       // the box of what of `bounds` no later item hides
+    size_t firstPart = 0, partCount = 0;  // a cut item's shown parts, in shownParts_
     bool isCut = false;               // drawing a part by a clip gives that part's pixels
     bool isDrawn = false;
 };
@@ -267,9 +268,15 @@ void SceneRenderer::PlanItems(const Camera* camera) {
     }
     // Back to front: what the items after each hide of it.
     hidden_.Clear();
+    shownParts_.clear();
     for (auto plan = planned_.rbegin(); plan != planned_.rend(); ++plan) {
         if (!plan->isDrawn) continue;
         plan->shown = hidden_.Shown(plan->bounds);
+        if (plan->isCut) {
+            plan->firstPart = shownParts_.size();
+            hidden_.AddShownParts(plan->bounds, shownParts_);
+            plan->partCount = shownParts_.size() - plan->firstPart;
+        }
         hidden_.Hide(plan->opaque);
     }
 }
@@ -379,22 +386,26 @@ void SceneRenderer::SetClip(const std::optional<SDL_Rect>& wanted, std::optional
 }
 
 void SceneRenderer::DrawPlanned(const Planned& plan, std::optional<SDL_Rect>& clip) {
-    const SDL_Rect opaque = Intersection(plan.opaque, plan.shown);
-    if (!plan.isCut || (IsEmpty(opaque) && SDL_RectEquals(&plan.shown, &plan.whole))) {
+    if (!plan.isCut || (IsEmpty(Intersection(plan.opaque, plan.shown)) && SDL_RectEquals(&plan.shown, &plan.whole))) {
         SetClip(plan.clip, clip);
         DrawPicture(plan, true);
         return;
     }
-    // The part it leaves opaque copied as it is, the rest blended, each through its clip.
-    SDL_Rect blended[4];
-    const int count = Subtract(plan.shown, opaque, blended);
-    if (!IsEmpty(opaque)) {
-        SetClip(opaque, clip);
-        DrawPicture(plan, false);
-    }
-    for (int i = 0; i < count; ++i) {
-        SetClip(blended[i], clip);
-        DrawPicture(plan, true);
+    // Each part shown: what it leaves opaque copied as it is, the rest blended, each through
+    // its clip. A background under opaque bands is drawn only where they leave it uncovered.
+    for (size_t part = plan.firstPart; part < plan.firstPart + plan.partCount; ++part) {
+        const SDL_Rect& shown = shownParts_[part];
+        const SDL_Rect opaque = Intersection(plan.opaque, shown);
+        SDL_Rect blended[4];
+        const int count = Subtract(shown, opaque, blended);
+        if (!IsEmpty(opaque)) {
+            SetClip(opaque, clip);
+            DrawPicture(plan, false);
+        }
+        for (int i = 0; i < count; ++i) {
+            SetClip(blended[i], clip);
+            DrawPicture(plan, true);
+        }
     }
 }
 

@@ -120,6 +120,7 @@ private:
     DrawList list_;  // reused from frame to frame
     std::vector<Planned> planned_;  // the list's items; reused
     HiddenArea hidden_;
+    std::vector<SDL_Rect> shownParts_;  // what each cut item shows; reused
     std::optional<std::string> notice_;      // the frame's
     std::optional<uint64_t> drawnSignature_;  // of the last frame drawn
     DrawStats stats_;

@@ -307,6 +307,19 @@ TEST(HiddenArea, ShowsTheBoxOfWhatLaterOpaquePicturesLeaveUncovered) {
     }
 }
 
+TEST(HiddenArea, ShowsItsPartsWithoutWhatLiesBetween) {
+    // Opaque bands leave a sliver at the bottom: the box is all of it, the parts are not.
+    HiddenArea hidden;
+    hidden.Hide({0, 10, 100, 30});
+    hidden.Hide({0, 40, 100, 59});
+    std::vector<SDL_Rect> parts;
+    hidden.AddShownParts({0, 0, 100, 100}, parts);
+    long long pixels = 0;
+    for (const SDL_Rect& p : parts) pixels += static_cast<long long>(p.w) * p.h;
+    EXPECT_EQ(pixels, 100 * 10 + 100 * 1);
+    EXPECT_EQ(hidden.Shown({0, 0, 100, 100}).h, 100);
+}
+
 TEST_F(Render, NothingIsDrawnForWhatIsSwitchedOff) {
     Show("Holder");
     Draw();
