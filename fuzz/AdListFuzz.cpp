@@ -192,8 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Without a new ad the recorded one is fetched, be it the fresh record's empty id.
     const std::string picture = record.inHouseFileId + ".png";
     for (const std::string& url : web.requested) Require(url == folderUrl + AdInHouse::kListFileName || url == folderUrl + picture);
+    // The picture is kept under the cache's name for it, which a long id shortens.
     for (const std::string& name : fuzz::Scratch::Names(dataDir))
-        Require((isRecorded && name == "savedGame.dat") || (name == picture && inHouse.adImage));
+        Require((isRecorded && name == "savedGame.dat") || (name == CacheFileName(picture) && inHouse.adImage));
     Require(fuzz::Scratch::Names(scratch.Root()) == std::vector<std::string>{"data"});
 
     if (isRecorded) {
