@@ -24,7 +24,7 @@ ensure_packages() {
 
 # What every build needs.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libcurl4-openssl-dev
     librsvg2-bin fonts-comic-neue)
 # What the tests, benchmarks and fuzz targets need on top (the fuzz targets: clang with
 # libFuzzer and its sanitizers).
