@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Instruments.h"
+#include "desktop/SoundFontRenderer.h"
 #include "runner/SharedSetup.h"
 #include "desktop/CurlWebClient.h"
 #include "desktop/DesktopDataFolder.h"
@@ -29,6 +31,8 @@ std::string AssetsFolder(const Options& options) {
 std::vector<std::string> BakedArtFolders() { return {PLIMBLE_BAKED_ART_DIR}; }
 
 std::string UiFontFile() { return PLIMBLE_FONT_FILE; }
+
+std::shared_ptr<ClipRenderer> GameInstruments() { return std::make_shared<SoundFontRenderer>(PLIMBLE_SOUNDFONT_FILE); }
 
 GameSetup::GameSetup(World& world, const Options& options) : world_(world), notice_(std::make_shared<ScreenNotice>()) {
     Services& services = world.GetServices();

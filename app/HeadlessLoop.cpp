@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Instruments.h"
 #include "app/SoundRecording.h"
 #include "runner/GameSetup.h"
 #include "sdl/SdlAudioOutput.h"
@@ -15,7 +16,7 @@ namespace plimble {
 
 HeadlessLoop::HeadlessLoop(World& world, const Options& options) : world_(world), options_(options), run_(world, options) {
     if (options.soundOut.empty()) return;
-    auto output = SdlAudioOutput::Offline();
+    auto output = SdlAudioOutput::Offline(GameInstruments());
     recording_ = std::make_unique<SoundRecording>(options.soundOut, *output);
     world.GetServices().audio = std::move(output);
 }

@@ -25,7 +25,7 @@ ensure_packages() {
 # What every build needs.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libcurl4-openssl-dev
-    librsvg2-bin fonts-comic-neue)
+    librsvg2-bin fonts-comic-neue libfluidsynth-dev timgm6mb-soundfont)
 # What the tests, benchmarks and fuzz targets need on top (the fuzz targets: clang with
 # libFuzzer and its sanitizers).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime clang libclang-rt-14-dev)

@@ -38,7 +38,9 @@ namespace plimble {
 
 class SdlAudioOutput final : public AudioOutput {
 public:
-    static constexpr std::size_t kDefaultKeptBytes = 16u << 20;  // about six minutes of sound
+    // About six minutes of the synthesiser's sound; the longest song on sampled instruments
+    // (168 s in stereo, 14.8 MB) with its scene's effects.
+    static constexpr std::size_t kDefaultKeptBytes = 16u << 20;
 
     // Called with each clip just before it is rendered, on the thread rendering it.
     using RenderHook = std::function<void(const AudioClip&)>;
