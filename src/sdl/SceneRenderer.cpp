@@ -28,10 +28,6 @@ constexpr float kMinPixels = 1e-3f;      // a sprite thinner than this on screen
 // Ad banners as the phone SDKs size them, in density-independent pixels (dp). The window
 // stands for a phone held sideways, 360 dp high, where a smart banner is 32 dp high (it is
 // 50 dp only on screens over 400 dp high).
-constexpr float kScreenHeightDp = 360;
-constexpr float kStandardBannerWidthDp = 320;
-constexpr float kStandardBannerHeightDp = 50;
-constexpr float kSmartBannerHeightDp = 32;
 constexpr float kBannerLabelShare = 0.45f;  // of the banner's height
 // A plain grey box with its kind written on it: plainly a stand-in.
 constexpr Color kBannerFill{0.93f, 0.93f, 0.93f, 1};
@@ -286,10 +282,10 @@ void SceneRenderer::DrawBanners(World& world) {
         float w = 0, h = 0;
         if (banner.size == BannerSize::Standard) {
             w = kStandardBannerWidthDp * dp;
-            h = kStandardBannerHeightDp * dp;
+            h = BannerHeightDp(banner.size) * dp;
         } else {
             w = static_cast<float>(width_);
-            h = kSmartBannerHeightDp * dp;
+            h = BannerHeightDp(banner.size) * dp;
         }
         const float y = banner.edge == ScreenEdge::Top ? 0 : static_cast<float>(height_) - h;
         const SDL_FRect box{(static_cast<float>(width_) - w) / 2, y, w, h};
