@@ -194,8 +194,8 @@ MixerSound SoundFontRenderer::Render(const AudioClip& clip) {
     const auto fade = static_cast<std::int64_t>(kEndFadeSeconds * kRate);
     MixerSound sound;
     sound.rate = kRate;
-    sound.channels = 2;
-    sound.samples.resize(static_cast<std::size_t>(frames) * 2);
+    sound.channels = 1;
+    sound.samples.resize(static_cast<std::size_t>(frames));
     // Rendered a piece at a time straight into the samples: no second copy of a whole song.
     std::vector<float> left(kPieceFrames), right(kPieceFrames);
     const auto write = [&](std::int64_t at, int count) {
@@ -204,8 +204,8 @@ MixerSound SoundFontRenderer::Render(const AudioClip& clip) {
             const double tail = std::min(1.0, static_cast<double>(frames - at - i) / static_cast<double>(fade));
             const double scale = kGain * 32767.0 * tail;
             const auto f = static_cast<std::size_t>(at + i);
-            sound.samples[2 * f] = ToSample(left[static_cast<std::size_t>(i)] * scale);
-            sound.samples[2 * f + 1] = ToSample(right[static_cast<std::size_t>(i)] * scale);
+            const auto k = static_cast<std::size_t>(i);
+            sound.samples[f] = ToSample((left[k] + right[k]) / 2 * scale);
         }
     };
     std::int64_t at = 0;

@@ -1,11 +1,12 @@
 #pragma once
 // Plays the songs' voices on sampled instruments: a General MIDI SoundFont through FluidSynth.
 // The song's note lists are turned into note events here (each voice's instrument on a MIDI
-// channel of its own, drums on the percussion channel) and rendered ahead, whole, at 22050
-// frames a second in stereo: a long song takes about half a second on the output's worker
-// (rendering at play time would cost nothing ahead but keep the synthesiser in the sound
-// device's callback), at a gain that brings the songs near the oscillators' loudness and a
-// ceiling no sample passes.
+// channel of its own, drums on the percussion channel) and rendered ahead, whole, on the
+// output's worker while the scene loads: a long song takes a few tenths of a second. Rendering
+// as it plays would keep the synthesiser in the sound device's callback. The samples are one
+// channel at 22050 Hz, as the synthesiser's (stereo would double the longest song's 7.4 MB and
+// the window's peak memory with it), at a gain that brings the songs near the oscillators'
+// loudness, under a ceiling no sample passes.
 //
 // FluidSynth and what it links (some sixty libraries) are opened on the first render, not
 // at start-up; without the library or the SoundFont the clip is played on the oscillators.
@@ -32,7 +33,7 @@ public:
     // A clip whose voices name instruments, while the SoundFont is there.
     [[nodiscard]] bool Takes(const AudioClip& clip) const override;
     [[nodiscard]] int Rate() const override { return kRate; }
-    [[nodiscard]] int Channels() const override { return 2; }
+    [[nodiscard]] int Channels() const override { return 1; }
     [[nodiscard]] MixerSound Render(const AudioClip& clip) override;
 
 private:

@@ -38,8 +38,7 @@ namespace plimble {
 
 class SdlAudioOutput final : public AudioOutput {
 public:
-    // About six minutes of the synthesiser's sound; the longest song on sampled instruments
-    // (168 s in stereo, 14.8 MB) with its scene's effects.
+    // About six minutes of sound: the longest song (168 s, 7.4 MB) twice over with the effects.
     static constexpr std::size_t kDefaultKeptBytes = 16u << 20;
 
     // Called with each clip just before it is rendered, on the thread rendering it.

@@ -15,7 +15,7 @@
 namespace plimble {
 namespace {
 
-TEST(SoundFontRenderer, PlaysArrangedSongsInStereoNearTheOscillatorsLoudnessTheSameEveryTime) {
+TEST(SoundFontRenderer, PlaysArrangedSongsNearTheOscillatorsLoudnessTheSameEveryTime) {
     testing::TestWorld t(PLIMBLE_ASSETS_DIR);
     const auto song = t->GetServices().assets->Get<AudioClip>("song_skipto");
     SoundFontRenderer instruments(PLIMBLE_SOUNDFONT_FILE);
@@ -23,15 +23,13 @@ TEST(SoundFontRenderer, PlaysArrangedSongsInStereoNearTheOscillatorsLoudnessTheS
 
     const MixerSound sound = instruments.Render(*song);
     EXPECT_EQ(sound.rate, SoundFontRenderer::kRate);
-    ASSERT_EQ(sound.channels, 2);
+    ASSERT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.Frames(), static_cast<std::size_t>(std::llround(song->Length() * SoundFontRenderer::kRate)));
     int peak = 0;
     for (std::int16_t s : sound.samples) peak = std::max(peak, std::abs(int{s}));
     EXPECT_GT(peak, 0.3 * 32767);
     EXPECT_LE(peak, std::lround(Synthesizer::kCeiling * 32767));
-    std::size_t sidesApart = 0;
-    for (std::size_t f = 0; f < sound.Frames(); ++f) sidesApart += sound.samples[2 * f] != sound.samples[2 * f + 1] ? 1 : 0;
-    EXPECT_GT(sidesApart, sound.Frames() / 2) << "the SoundFont's stereo, not one channel twice";
+    EXPECT_NE(sound.samples, Synthesizer::Render(*song)) << "the SoundFont's instruments, not the oscillators";
     EXPECT_EQ(instruments.Render(*song).samples, sound.samples) << "a render starts from a reset synthesiser";
 }
 
