@@ -10,6 +10,7 @@
 #include "runner/GameSetup.h"
 #include "sdl/SdlInput.h"
 #include "sdl/SdlWindow.h"
+#include "app/Instruments.h"
 #include "sdl/LateAudioOutput.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/Screenshot.h"
@@ -41,7 +42,8 @@ int DesktopLoop::Run() {
     } lent{world_.GetServices()};
     lent.services.pictures = &renderer.Pictures();
     auto opening = std::make_unique<LateAudioOutput>([](std::string& problem) -> std::unique_ptr<AudioOutput> {
-        auto device = std::make_unique<SdlAudioOutput>();
+        auto device = std::make_unique<SdlAudioOutput>(SdlAudioOutput::kDefaultKeptBytes, SdlAudioOutput::RenderHook{},
+                                                       GameInstruments());
         if (device->HasDevice()) return device;
         problem = device->Problem();
         return nullptr;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Instruments.h"
+#include "desktop/SoundFontRenderer.h"
 #include "runner/SharedSetup.h"
 #include "desktop/CurlWebClient.h"
 #include "desktop/DesktopDataFolder.h"
@@ -46,6 +48,8 @@ bool IsProblem(const std::string& line) {
 }
 
 }  // namespace
+
+std::shared_ptr<ClipRenderer> GameInstruments() { return std::make_shared<SoundFontRenderer>(PLIMBLE_SOUNDFONT_FILE); }
 
 GameSetup::GameSetup(World& world, const Options& options) : world_(world), notice_(std::make_shared<ScreenNotice>()) {
     Services& services = world.GetServices();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "app/Instruments.h"
 #include "runner/CommandLine.h"
 #include "runner/GameRun.h"
 #include "runner/InputScript.h"
@@ -245,9 +246,11 @@ public:
     bool songStarted = false;
 
 private:
+    // As the window's: the songs on the SoundFont's instruments.
     static std::unique_ptr<SdlAudioOutput> OpenDummy() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return std::make_unique<SdlAudioOutput>();
+        return std::make_unique<SdlAudioOutput>(SdlAudioOutput::kDefaultKeptBytes, SdlAudioOutput::RenderHook{},
+                                                GameInstruments());
     }
     const bool prepares_;
     std::unique_ptr<SdlAudioOutput> device_ = OpenDummy();
@@ -288,7 +291,7 @@ void BM_RhymeSongFirstFrame(benchmark::State& state, const Rhyme& rhyme) {
     state.counters["longest_ms"] = longest * 1000;
 }
 
-// The song's clip alone: the wall time of its first Play on a fresh output, unprepared
+// The song's clip alone (on the SoundFont): the wall time of its first Play on a fresh output, unprepared
 // (prepared:0) or once the output reports it prepared (prepared:1).
 void BM_SongFirstPlay(benchmark::State& state, const Rhyme& rhyme) {
     game::RegisterAllComponents();
@@ -296,7 +299,7 @@ void BM_SongFirstPlay(benchmark::State& state, const Rhyme& rhyme) {
     auto clip = game.world().GetServices().assets->Get<AudioClip>(rhyme.song);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {
-        SdlAudioOutput out;
+        SdlAudioOutput out(SdlAudioOutput::kDefaultKeptBytes, SdlAudioOutput::RenderHook{}, GameInstruments());
         if (!out.HasDevice()) {
             state.SkipWithError("no dummy sound device");
             return;

@@ -37,7 +37,9 @@ std::string Seconds(double time) {
 
 std::string Describe(const GameData& record) { return FieldCodec<GameData>::Write(record).dump(); }
 
-std::string Describe(const Preferences& p) { return Json{{"music", p.music}, {"soundEffects", p.soundEffects}}.dump(); }
+std::string Describe(const Preferences& p) {
+    return Json{{"music", p.music}, {"soundEffects", p.soundEffects}, {"words", p.words}}.dump();
+}
 
 }  // namespace
 
@@ -57,10 +59,11 @@ std::optional<Preferences> ReadPreferences(const std::string& dataFolder, std::s
                                         kPreferencesName);
         Preferences read;
         if (!file.is_object() || !file.value("music", Json()).is_boolean() ||
-            !file.value("soundEffects", Json()).is_boolean())
-            throw std::runtime_error("not an object of the two switches: " + file.dump());
+            !file.value("soundEffects", Json()).is_boolean() || !file.value("words", Json(true)).is_boolean())
+            throw std::runtime_error("not an object of the switches: " + file.dump());
         read.music = file["music"].get<bool>();
         read.soundEffects = file["soundEffects"].get<bool>();
+        read.words = file.value("words", true);  // an earlier version's file has none
         return read;
     } catch (const std::exception& e) {
         problem = e.what();

@@ -24,8 +24,8 @@ ensure_packages() {
 
 # What every build needs.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev
-    librsvg2-bin fonts-comic-neue)
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libcurl4-openssl-dev
+    librsvg2-bin fonts-comic-neue libfluidsynth-dev timgm6mb-soundfont)
 # What the tests, benchmarks and fuzz targets need on top (the fuzz targets: clang with
 # libFuzzer and its sanitizers; Xvfb for the windowed start; the launcher entry's and the
 # metainfo's validators). Mono is optional: the two record tests that compare with its

@@ -16,10 +16,9 @@ foreach(decoder JPEG PNG)
 endforeach()
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
 # The browser links SDL itself: there is nothing to open at run time.
 target_link_libraries(plimble_sdl PUBLIC
-  SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+  SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static)
 
 plimble_layer(plimble_browser src/browser)
 target_link_libraries(plimble_browser PUBLIC plimble_runner plimble_sdl)

@@ -64,9 +64,10 @@ Preferences Preferences::Load() {
         Preferences read;
         ReadSwitch(file, "music", read.music);
         ReadSwitch(file, "soundEffects", read.soundEffects);
+        ReadSwitch(file, "words", read.words);
         return read;
     } catch (const std::exception& e) {
-        LogLine(std::string("[preferences] ") + kName + " could not be read (" + e.what() + "); music and sound effects are on");
+        LogLine(std::string("[preferences] ") + kName + " could not be read (" + e.what() + "); music, sound effects and words are on");
         return {};
     }
 }
@@ -78,7 +79,8 @@ void Preferences::Save(const Preferences& preferences) {
         return;
     }
     const std::string text =
-        Json{{"music", preferences.music}, {"soundEffects", preferences.soundEffects}}.dump() + "\n";
+        Json{{"music", preferences.music}, {"soundEffects", preferences.soundEffects}, {"words", preferences.words}}.dump() +
+        "\n";
     World::Current()->GetServices().writer->Replace(path, std::vector<uint8_t>(text.begin(), text.end()), LogFailedSave);
 }
 

@@ -2,7 +2,7 @@
 // turn they are about a hundred shared libraries, and loading them at start-up took the
 // dynamic loader far longer than the game's whole first frame; a headless run that draws,
 // decodes and plays nothing now loads none of them, and a windowed run loads each as its
-// first call comes (SDL_mixer when the sound device opens).
+// first call comes.
 //
 // Every function the game calls is defined here with SDL's own declaration (a mismatch does
 // not compile) and forwards to the library's, looked up on its first call. A library that
@@ -13,7 +13,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
@@ -59,10 +58,6 @@ Library& SdlImage() {
 }
 Library& SdlTtf() {
     static Library library("libSDL2_ttf-2.0.so.0");
-    return library;
-}
-Library& SdlMixer() {
-    static Library library("libSDL2_mixer-2.0.so.0");
     return library;
 }
 
@@ -116,6 +111,7 @@ extern "C" {
 
 // SDL2
 PLIMBLE_FORWARD0(Sdl, void, SDL_ClearError)
+PLIMBLE_FORWARD1(Sdl, void, SDL_CloseAudioDevice, SDL_AudioDeviceID)
 PLIMBLE_FORWARD3(Sdl, SDL_Surface*, SDL_ConvertSurfaceFormat, SDL_Surface*, Uint32, Uint32)
 PLIMBLE_FORWARD5(Sdl, SDL_Surface*, SDL_CreateRGBSurfaceWithFormat, Uint32, int, int, int, Uint32)
 PLIMBLE_FORWARD6(Sdl, SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom, void*, int, int, int, int, Uint32)
@@ -144,9 +140,12 @@ PLIMBLE_FORWARD1(Sdl, Uint32, SDL_GetWindowPixelFormat, SDL_Window*)
 PLIMBLE_FORWARD1(Sdl, SDL_Window*, SDL_RenderGetWindow, SDL_Renderer*)
 PLIMBLE_FORWARD1(Sdl, int, SDL_InitSubSystem, Uint32)
 PLIMBLE_FORWARD3(Sdl, SDL_bool, SDL_IntersectRect, const SDL_Rect*, const SDL_Rect*, SDL_Rect*)
+PLIMBLE_FORWARD1(Sdl, void, SDL_LockAudioDevice, SDL_AudioDeviceID)
 PLIMBLE_FORWARD1(Sdl, int, SDL_LockSurface, SDL_Surface*)
 PLIMBLE_FORWARD5(Sdl, Uint32, SDL_MapRGBA, const SDL_PixelFormat*, Uint8, Uint8, Uint8, Uint8)
+PLIMBLE_FORWARD5(Sdl, SDL_AudioDeviceID, SDL_OpenAudioDevice, const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int)
 PLIMBLE_FORWARD1(Sdl, int, SDL_OpenURL, const char*)
+PLIMBLE_FORWARD2(Sdl, void, SDL_PauseAudioDevice, SDL_AudioDeviceID, int)
 PLIMBLE_FORWARD1(Sdl, int, SDL_PollEvent, SDL_Event*)
 PLIMBLE_FORWARD5(Sdl, int, SDL_QueryTexture, SDL_Texture*, Uint32*, int*, int*, int*)
 PLIMBLE_FORWARD1(Sdl, void, SDL_QuitSubSystem, Uint32)
@@ -180,6 +179,7 @@ PLIMBLE_FORWARD2(Sdl, int, SDL_SetWindowFullscreen, SDL_Window*, Uint32)
 PLIMBLE_FORWARD2(Sdl, void, SDL_SetWindowIcon, SDL_Window*, SDL_Surface*)
 PLIMBLE_FORWARD4(Sdl, int, SDL_SoftStretchLinear, SDL_Surface*, const SDL_Rect*, SDL_Surface*, const SDL_Rect*)
 PLIMBLE_FORWARD0(Sdl, void, SDL_TLSCleanup)
+PLIMBLE_FORWARD1(Sdl, void, SDL_UnlockAudioDevice, SDL_AudioDeviceID)
 PLIMBLE_FORWARD1(Sdl, void, SDL_UnlockSurface, SDL_Surface*)
 PLIMBLE_FORWARD1(Sdl, void, SDL_free, void*)
 
@@ -202,20 +202,6 @@ PLIMBLE_FORWARD0(SdlTtf, void, TTF_Quit)
 PLIMBLE_FORWARD4(SdlTtf, SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped, TTF_Font*, const char*, SDL_Color, Uint32)
 PLIMBLE_FORWARD2(SdlTtf, void, TTF_SetFontWrappedAlign, TTF_Font*, int)
 
-// SDL2_mixer
-PLIMBLE_FORWARD1(SdlMixer, int, Mix_AllocateChannels, int)
-PLIMBLE_FORWARD0(SdlMixer, void, Mix_CloseAudio)
-PLIMBLE_FORWARD2(SdlMixer, int, Mix_FadeOutChannel, int, int)
-PLIMBLE_FORWARD1(SdlMixer, void, Mix_FreeChunk, Mix_Chunk*)
-PLIMBLE_FORWARD1(SdlMixer, Mix_Chunk*, Mix_GetChunk, int)
-PLIMBLE_FORWARD1(SdlMixer, int, Mix_HaltChannel, int)
-PLIMBLE_FORWARD6(SdlMixer, int, Mix_OpenAudioDevice, int, Uint16, int, int, const char*, int)
-PLIMBLE_FORWARD1(SdlMixer, void, Mix_Pause, int)
-PLIMBLE_FORWARD3(SdlMixer, int, Mix_PlayChannel, int, Mix_Chunk*, int)
-PLIMBLE_FORWARD1(SdlMixer, int, Mix_Playing, int)
-PLIMBLE_FORWARD2(SdlMixer, Mix_Chunk*, Mix_QuickLoad_RAW, Uint8*, Uint32)
-PLIMBLE_FORWARD1(SdlMixer, void, Mix_Resume, int)
-PLIMBLE_FORWARD2(SdlMixer, int, Mix_Volume, int, int)
 
 // A variadic function cannot pass its arguments on: the message is formatted here, in SDL's
 // own buffer size.

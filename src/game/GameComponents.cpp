@@ -39,6 +39,7 @@
 #include "menus/RateUsStarClick.h"
 #include "menus/SceneManagerHome.h"
 #include "menus/SoundSwitch.h"
+#include "menus/WordsSwitch.h"
 #include "menus/TouchAdButton.h"
 #include "menus/TouchButton.h"
 #include "menus/TouchMenu.h"
@@ -55,6 +56,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/core/World.h"
 #include "rhymes/MaryTouch.h"
+#include "rhymes/SungWords.h"
 #include "rhymes/SceneManagerAlphabet.h"
 #include "rhymes/SceneManagerFarmerDell.h"
 #include "rhymes/SceneManagerMary.h"
@@ -91,12 +93,14 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<RateUsStarClick>("RateUsStarClick");
     registry.Add<SceneManagerHome>("SceneManagerHome");
     registry.Add<SoundSwitch>("SoundSwitch");
+    registry.Add<WordsSwitch>("WordsSwitch");
     registry.Add<TouchAdButton>("TouchAdButton");
     registry.Add<TouchButton>("TouchButton");
     registry.Add<TouchMenu>("TouchMenu");
 
     // The rhyme directors and their characters.
     registry.Add<MaryTouch>("MaryTouch");
+    registry.Add<SungWords>("SungWords");
     registry.Add<SceneManagerAlphabet>("SceneManagerAlphabet");
     registry.Add<SceneManagerFarmerDell>("SceneManagerFarmerDell");
     registry.Add<SceneManagerMary>("SceneManagerMary");

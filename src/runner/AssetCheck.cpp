@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
+#include "rhymes/SongWords.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/render/Sprite.h"
 #include "platform/core/Log.h"
@@ -75,6 +76,8 @@ int CheckAssets(const std::string& assetsDir, const std::string& extraSceneFile)
     }
     for (const auto& file : assets->List("audio"))
         if (file.ends_with(".json")) check([&] { assets->Get<AudioClip>(Stem(file, ".json")); });
+    for (const auto& file : assets->List("words"))
+        if (file.ends_with(".json")) check([&] { assets->Get<SongWords>(Stem(file, ".json")); });
     for (const auto& file : assets->List("art"))
         if (file.ends_with(".svg")) check([&] { assets->Get<Sprite>(Stem(file, ".svg")); });
 

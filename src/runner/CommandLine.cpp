@@ -32,6 +32,7 @@ const char* Usage() {
            "  --log FILE          every log line as \"<game seconds, 3 decimals> <message>\"\n"
            "  --dump-state T:FILE the whole object tree and the components' fields as JSON at time T (repeatable)\n"
            "  --screenshot T:FILE.png  what the player sees at time T (works headless; repeatable)\n"
+           "  --sound-out FILE.wav  the run's mixed sound as it would play, frame by frame in game time (headless only)\n"
            "  --size WxH          screen size in pixels, each side 1 to 8192 (default 1280x720)\n"
            "  --offline           the internet is reported unreachable\n"
            "  --check-assets      validate every scene and template, then exit\n"
@@ -104,6 +105,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--input") o.inputFile = once();
         else if (a == "--log") o.logFile = once();
         else if (a == "--assets") o.assetsDir = once();
+        else if (a == "--sound-out") o.soundOut = once();
         else if (a == "--dump-state") o.dumps.push_back(ParseTimedFile(a, value()));
         else if (a == "--screenshot") {
             o.screenshots.push_back(ParseTimedFile(a, value()));
@@ -127,6 +129,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!o.scene.empty() && !o.sceneFile.empty()) throw CommandLineError{"give --scene or --scene-file, not both"};
+    if (!o.soundOut.empty() && !o.headless && !o.checkAssets && !o.help)
+        throw CommandLineError{"--sound-out needs --headless (the window plays its sound on the device)"};
     return o;
 }
 

@@ -28,6 +28,7 @@ struct Options {
     std::string assetsDir;   // the assets folder (tools and tests point it elsewhere)
     std::vector<TimedFile> dumps;
     std::vector<TimedFile> screenshots;
+    std::string soundOut;    // a WAV file of the headless run's mixed sound
     int width = 1280;
     int height = 720;
     bool offline = false;

@@ -1,7 +1,6 @@
 #include "sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +14,10 @@ namespace plimble {
 
 namespace {
 
-constexpr int kMixChunkSamples = 1024;   // per mixing pass: about 46 ms at 22050 Hz
+constexpr int kMixChunkFrames = 1024;    // per mixing pass: about 23 ms at 44100 Hz
 constexpr int kFirstChannels = 16;       // a scene rarely sounds more at once
 constexpr int kMaxChannels = 64;         // past this the oldest play is cut off
-constexpr int kStopFadeMilliseconds = 20;  // a stop fades this quickly instead of clicking
-
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+constexpr float kStopFadeSeconds = 0.02f;  // a stop fades this quickly instead of clicking
 
 }  // namespace
 
@@ -30,43 +27,77 @@ struct SdlAudioOutput::Render {
     enum class State { Queued, Rendering, Done };
     AudioClip clip;
     State state = State::Queued;
-    std::vector<std::int16_t> samples;
+    MixerSound samples;
 };
 
 struct SdlAudioOutput::Sound {
-    std::vector<std::int16_t> samples;  // owned here: the chunk only points at them
-    Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<const MixerSound> mixed;  // shared with the mixer's channels playing it
     std::size_t bytes = 0;              // of the samples, known from the clip's length ahead
     std::uint64_t usedAt = 0;           // the use counter at its last play or preparation
     std::shared_ptr<Render> render;     // until its samples are taken
+};
 
-    Sound() = default;
-    Sound(const Sound&) = delete;
-    Sound& operator=(const Sound&) = delete;
-    ~Sound() {
-        if (chunk) Mix_FreeChunk(chunk);  // halts any channel still playing it
+class SdlAudioOutput::Lock {
+public:
+    explicit Lock(const SdlAudioOutput& output) : device_(output.device_) {
+        if (device_ != 0) SDL_LockAudioDevice(device_);
     }
+    ~Lock() {
+        if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
 };
 
 void SdlAudioOutput::LogSilence(const std::string& problem) {
     LogLine("[sound] warning: " + problem + "; the game plays silently");
 }
 
-SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes, RenderHook onRender)
-    : keptBytes_(keptBytes), onRender_(std::move(onRender)) {
+SdlAudioOutput::SdlAudioOutput(std::size_t keptBytes, RenderHook onRender, std::shared_ptr<ClipRenderer> instruments)
+    : keptBytes_(keptBytes), onRender_(std::move(onRender)), instruments_(std::move(instruments)), mixer_(kFirstChannels) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem_ = std::string("no sound device (") + SDL_GetError() + ")";
         return;
     }
-    // No changes allowed: SDL converts for the device, so the mixer takes the samples the
-    // Synthesizer makes just as they are.
-    if (Mix_OpenAudioDevice(Synthesizer::kSampleRate, AUDIO_S16SYS, 1, kMixChunkSamples, nullptr, 0) != 0) {
-        problem_ = std::string("the sound device did not open (") + Mix_GetError() + ")";
+    // No changes allowed: SDL converts for the device, so the mixer's format is the device's.
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundMixer::kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = SoundMixer::kChannels;
+    wanted.samples = kMixChunkFrames;
+    wanted.callback = &SdlAudioOutput::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (device_ == 0) {
+        problem_ = std::string("the sound device did not open (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    hasDevice_ = true;
-    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
+    channels_.resize(static_cast<std::size_t>(mixer_.ChannelCount()));
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioOutput::SdlAudioOutput(Offline_, std::size_t keptBytes, std::shared_ptr<ClipRenderer> instruments)
+    : keptBytes_(keptBytes), instruments_(std::move(instruments)), isOffline_(true), mixer_(kFirstChannels) {
+    channels_.resize(static_cast<std::size_t>(mixer_.ChannelCount()));
+}
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Offline(std::shared_ptr<ClipRenderer> instruments, std::size_t keptBytes) {
+    return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(Offline_{}, keptBytes, std::move(instruments)));
+}
+
+void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int bytes) {
+    auto& output = *static_cast<SdlAudioOutput*>(self);
+    const auto frames = static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * SoundMixer::kChannels);
+    output.mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+void SdlAudioOutput::MixInto(std::int16_t* out, std::size_t frames) {
+    if (isOffline_) mixer_.Mix(out, frames);
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
@@ -78,47 +109,46 @@ SdlAudioOutput::~SdlAudioOutput() {
         workToDo_.notify_one();
         worker_.join();
     }
-    if (!hasDevice_) return;
-    Mix_HaltChannel(-1);
-    sounds_.clear();
-    Mix_CloseAudio();
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::Play(int voice, const AudioClip& clip, float volume, bool loop) {
-    if (!hasDevice_) return;
+    if (!IsActive()) return;
     Sound* sound = SoundOf(clip);
     if (!sound) return;
+    Lock lock(*this);
     const int channel = ChannelFor(voice);
     channels_[static_cast<std::size_t>(channel)] = {voice, ++uses_};
     sound->usedAt = uses_;
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0) < 0)
-        LogLine("[sound] warning: " + clip.name + " did not play (" + Mix_GetError() + ")");
+    mixer_.Play(channel, sound->mixed, volume, loop);
 }
 
 void SdlAudioOutput::SetVolume(int voice, float volume) {
-    if (!hasDevice_) return;
+    if (!IsActive()) return;
+    Lock lock(*this);
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].voice == voice) Mix_Volume(static_cast<int>(c), MixVolume(volume));
+        if (channels_[c].voice == voice) mixer_.SetVolume(static_cast<int>(c), volume);
 }
 
 void SdlAudioOutput::Stop(int voice) {
-    if (!hasDevice_) return;
+    if (!IsActive()) return;
+    Lock lock(*this);
     for (std::size_t c = 0; c < channels_.size(); ++c) {
         if (channels_[c].voice != voice) continue;
-        Mix_FadeOutChannel(static_cast<int>(c), kStopFadeMilliseconds);
+        mixer_.FadeOut(static_cast<int>(c), kStopFadeSeconds);
         channels_[c].voice = 0;
     }
 }
 
 void SdlAudioOutput::Prepare(const AudioClip& clip) {
-    if (!hasDevice_) return;
+    if (!IsActive()) return;
     if (auto it = sounds_.find(clip.name); it != sounds_.end()) {
         it->second->usedAt = ++uses_;
         return;
     }
-    const std::size_t bytes = Synthesizer::SampleCount(clip.Length()) * sizeof(std::int16_t);
+    const std::size_t bytes = BytesOf(clip);
     if (bytes == 0) return;  // nothing to play, nothing to get ready
     auto sound = std::make_unique<Sound>();
     sound->bytes = bytes;
@@ -149,9 +179,9 @@ void SdlAudioOutput::Prepare(const AudioClip& clip) {
 }
 
 bool SdlAudioOutput::IsPrepared(const AudioClip& clip) const {
-    if (!hasDevice_) return true;
+    if (!IsActive() || isOffline_) return true;
     auto it = sounds_.find(clip.name);
-    if (it == sounds_.end()) return Synthesizer::SampleCount(clip.Length()) == 0;
+    if (it == sounds_.end()) return BytesOf(clip) == 0;
     const Sound& sound = *it->second;
     if (!sound.render) return true;
     std::lock_guard lock(mutex_);
@@ -167,7 +197,7 @@ void SdlAudioOutput::Work() {
         queue_.pop_front();
         render->state = Render::State::Rendering;
         lock.unlock();
-        std::vector<std::int16_t> samples = RenderNow(render->clip);
+        MixerSound samples = RenderNow(render->clip);
         lock.lock();
         render->samples = std::move(samples);
         render->state = Render::State::Done;
@@ -175,7 +205,7 @@ void SdlAudioOutput::Work() {
     }
 }
 
-std::vector<std::int16_t> SdlAudioOutput::TakeRender(Render& render) {
+MixerSound SdlAudioOutput::TakeRender(Render& render) {
     std::unique_lock lock(mutex_);
     if (render.state == Render::State::Queued) {
         std::erase_if(queue_, [&](const auto& queued) { return queued.get() == &render; });
@@ -187,36 +217,32 @@ std::vector<std::int16_t> SdlAudioOutput::TakeRender(Render& render) {
     return std::move(render.samples);
 }
 
-std::vector<std::int16_t> SdlAudioOutput::RenderNow(const AudioClip& clip) const {
+MixerSound SdlAudioOutput::RenderNow(const AudioClip& clip) const {
     if (onRender_) onRender_(clip);
-    return Synthesizer::Render(clip);
+    if (instruments_ && instruments_->Takes(clip)) return instruments_->Render(clip);
+    return {Synthesizer::Render(clip), Synthesizer::kSampleRate, 1};
 }
 
-bool SdlAudioOutput::Load(Sound& sound, std::vector<std::int16_t> samples, const std::string& name) {
-    sound.samples = std::move(samples);
-    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
-                                    static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
-    if (sound.chunk) return true;
-    LogLine("[sound] warning: " + name + " could not be loaded (" + Mix_GetError() + ")");
-    return false;
+std::size_t SdlAudioOutput::BytesOf(const AudioClip& clip) const {
+    if (instruments_ && instruments_->Takes(clip))
+        return static_cast<std::size_t>(std::llround(static_cast<double>(clip.Length()) * instruments_->Rate())) *
+               static_cast<std::size_t>(instruments_->Channels()) * sizeof(std::int16_t);
+    return Synthesizer::SampleCount(clip.Length()) * sizeof(std::int16_t);
 }
 
 SdlAudioOutput::Sound* SdlAudioOutput::SoundOf(const AudioClip& clip) {
     if (auto it = sounds_.find(clip.name); it != sounds_.end()) {
         Sound& sound = *it->second;
         if (!sound.render) return &sound;
-        std::vector<std::int16_t> samples = TakeRender(*sound.render);
+        sound.mixed = std::make_shared<const MixerSound>(TakeRender(*sound.render));
         sound.render.reset();
-        if (Load(sound, std::move(samples), clip.name)) return &sound;
-        soundBytes_ -= sound.bytes;
-        sounds_.erase(it);
-        return nullptr;
+        return &sound;
     }
-    std::vector<std::int16_t> samples = RenderNow(clip);
-    if (samples.empty()) return nullptr;  // a clip of no length has nothing to play
+    MixerSound samples = RenderNow(clip);
+    if (samples.samples.empty()) return nullptr;  // a clip of no length has nothing to play
     auto sound = std::make_unique<Sound>();
-    sound->bytes = samples.size() * sizeof(std::int16_t);
-    if (!Load(*sound, std::move(samples), clip.name)) return nullptr;
+    sound->bytes = samples.samples.size() * sizeof(std::int16_t);
+    sound->mixed = std::make_shared<const MixerSound>(std::move(samples));
     Sound* kept = sound.get();
     soundBytes_ += kept->bytes;
     sounds_[clip.name] = std::move(sound);
@@ -228,11 +254,12 @@ int SdlAudioOutput::ChannelFor(int voice) {
     for (std::size_t c = 0; c < channels_.size(); ++c)
         if (channels_[c].voice == voice) return static_cast<int>(c);
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+        if (!mixer_.IsPlaying(static_cast<int>(c))) return static_cast<int>(c);
     if (channels_.size() < kMaxChannels) {
         const std::size_t added = channels_.size();
-        channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(added * 2))));
-        if (channels_.size() > added) return static_cast<int>(added);
+        mixer_.SetChannelCount(static_cast<int>(added * 2));
+        channels_.resize(static_cast<std::size_t>(mixer_.ChannelCount()));
+        return static_cast<int>(added);
     }
     auto oldest = std::min_element(channels_.begin(), channels_.end(),
                                    [](const Channel& a, const Channel& b) { return a.startedAt < b.startedAt; });
@@ -240,9 +267,18 @@ int SdlAudioOutput::ChannelFor(int voice) {
 }
 
 bool SdlAudioOutput::IsSounding(const Sound& sound) const {
+    if (!sound.mixed) return false;
+    Lock lock(*this);
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        if (Mix_Playing(static_cast<int>(c)) && Mix_GetChunk(static_cast<int>(c)) == sound.chunk) return true;
+        if (mixer_.SoundOn(static_cast<int>(c)) == sound.mixed.get()) return true;
     return false;
+}
+
+int SdlAudioOutput::PlayingChannels() const {
+    Lock lock(*this);
+    int playing = 0;
+    for (int c = 0; c < mixer_.ChannelCount(); ++c) playing += mixer_.IsPlaying(c) ? 1 : 0;
+    return playing;
 }
 
 bool SdlAudioOutput::IsRendering(const Sound& sound) const {
@@ -266,10 +302,10 @@ void SdlAudioOutput::Trim(const Sound& keep) {
 }
 
 void SdlAudioOutput::SetPaused(bool isPaused) {
-    if (!hasDevice_) return;
+    if (!IsActive()) return;
     // A paused channel still counts as playing, so no voice is handed out again meanwhile.
-    if (isPaused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    Lock lock(*this);
+    mixer_.SetPaused(isPaused);
 }
 
 }  // namespace plimble

@@ -165,6 +165,8 @@ TEST_F(Runner, NumbersOutOfTheirRangeAndFlagsGivenTwiceAreRefused) {
         {{"--log", "a.log", "--log", "b.log"}, "--log is given twice; give it once"},
         {{"--seconds", "1", "--seconds", "2"}, "--seconds is given twice; give it once"},
         {{"--screenshot", "1:shot.jpg"}, "--screenshot writes PNG pictures: the file name must end in .png, got \"shot.jpg\""},
+        {{"--sound-out", "a.wav"}, "--sound-out needs --headless (the window plays its sound on the device)"},
+        {{"--headless", "--sound-out", "a.wav", "--sound-out", "b.wav"}, "--sound-out is given twice; give it once"},
     };
     for (const Case& c : cases) {
         try {
@@ -255,6 +257,8 @@ TEST_F(Runner, AFileThatCannotBeWrittenFailsTheRun) {
         {"--log", "/dev/full", "cannot write the log file /dev/full"},
         {"--dump-state", "0.5:/dev/full", "cannot write /dev/full"},
         {"--screenshot", "0.5:/dev/full/shot.png", "/dev/full/shot.png"},
+        {"--sound-out", "/dev/full", "cannot write the sound file /dev/full: the write failed (is the disk full?)"},
+        {"--sound-out", Path(""), "cannot write the sound file " + Path("") + ": Is a directory"},
     };
     for (const Case& c : cases) {
         auto [code, err] = Run({"--headless", "--seconds", "1", "--data-dir", Path("data"), c.flag, c.value});

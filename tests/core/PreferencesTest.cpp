@@ -1,5 +1,5 @@
-// The settings panel: the music and sound-effects switches with the preferences file they are
-// kept in, and the exit lock behind the grown-ups' hold.
+// The settings panel: the music, sound-effects and words switches with the preferences file
+// they are kept in, and the exit lock behind the grown-ups' hold.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "menus/ExitLockSwitch.h"
 #include "menus/PressAndHoldPopUp.h"
 #include "menus/SoundSwitch.h"
+#include "menus/WordsSwitch.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/audio/AudioMix.h"
 #include "platform/core/SceneObject.h"
@@ -57,6 +58,9 @@ TEST_F(PreferencesTest, AFileIsReadAsItsSwitchesOrElseAsBothOnWithALine) {
         {"both given", [&] { Write(R"({ "music": false, "soundEffects": false })"); }, {false, false}, false},
         {"one given, a key of a later version beside it", [&] { Write(R"({ "soundEffects": false, "theme": 2 })"); },
          {true, false}, false},
+        {"the words switched off", [&] { Write(R"({ "music": true, "soundEffects": true, "words": false })"); },
+         {true, true, false}, false},
+        {"a string for the words", [&] { Write(R"({ "words": "no" })"); }, {}, true},
         {"a number for a switch", [&] { Write(R"({ "music": 0 })"); }, {}, true},
         {"a text for a switch", [&] { Write(R"({ "music": "secret" })"); }, {}, true},
         {"not JSON", [&] { Write("music=secret"); }, {}, true},
@@ -86,7 +90,7 @@ TEST_F(PreferencesTest, AFileIsReadAsItsSwitchesOrElseAsBothOnWithALine) {
 }
 
 TEST_F(PreferencesTest, WhatIsSavedIsReadBack) {
-    for (const Preferences p : {Preferences{false, true}, Preferences{true, false}, Preferences{}}) {
+    for (const Preferences p : {Preferences{false, true}, Preferences{true, false}, Preferences{true, true, false}, Preferences{}}) {
         Preferences::Save(p);
         EXPECT_EQ(Preferences::Load(), p);
     }
@@ -124,6 +128,21 @@ TEST_F(PreferencesTest, TheStoredChoiceAppliesAtStartAndTheSwitchFlipsKeepsAndSh
     music.Toggle();
     EXPECT_FALSE(mix.IsOn(SoundChannel::Effects));
     EXPECT_EQ(Preferences::Load(), (Preferences{true, false}));
+
+    SceneObject& wordsOn = world->CreateObject("WordsOn", &panel);
+    SceneObject& wordsOff = world->CreateObject("WordsOff", &panel);
+    panel.SetActive(false);
+    auto& words = panel.AddComponent<WordsSwitch>();
+    words.onPicture = &wordsOn;
+    words.offPicture = &wordsOff;
+    panel.SetActive(true);
+    EXPECT_TRUE(wordsOn.ActiveSelf());
+    EXPECT_FALSE(wordsOff.ActiveSelf());
+    words.Toggle();
+    EXPECT_FALSE(GameManager::instance->preferences.words);
+    EXPECT_FALSE(wordsOn.ActiveSelf());
+    EXPECT_TRUE(wordsOff.ActiveSelf());
+    EXPECT_EQ(Preferences::Load(), (Preferences{true, false, false})) << "kept beside the sound switches";
 }
 
 // The lock flips only after the grown-ups' hold, is saved at once, and leaves the settings

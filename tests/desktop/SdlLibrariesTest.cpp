@@ -63,8 +63,14 @@ TEST_F(SdlLibraries, AHeadlessRunLoadsThemOnlyWhenItDraws) {
                                           "--log", Path("game.log")};
     const std::string plain = LoadedByRun("plain", run);
     ASSERT_NE(plain.find("file=libc.so"), std::string::npos) << "the loader reported nothing";
-    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf", "libSDL2_mixer"})
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf"})
         EXPECT_EQ(plain.find(std::string("file=") + library), std::string::npos) << library;
+
+    std::vector<std::string> heard = run;
+    heard.insert(heard.end(), {"--sound-out", Path("sound.wav")});
+    const std::string mixed = LoadedByRun("heard", heard);
+    EXPECT_GT(fs::file_size(Path("sound.wav")), 44u);
+    EXPECT_EQ(mixed.find("file=libSDL2"), std::string::npos) << "mixing without a device needs no SDL";
 
     std::vector<std::string> drawing = run;
     drawing.insert(drawing.end(), {"--screenshot", "0.25:" + Path("shot.png")});
@@ -72,7 +78,6 @@ TEST_F(SdlLibraries, AHeadlessRunLoadsThemOnlyWhenItDraws) {
     EXPECT_GT(fs::file_size(Path("shot.png")), 0u);
     for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf"})
         EXPECT_NE(drawn.find(std::string("file=") + library), std::string::npos) << library;
-    EXPECT_EQ(drawn.find("file=libSDL2_mixer"), std::string::npos);
 }
 
 TEST_F(SdlLibraries, TheAssetReaderReadsPlainFilesAsSdlDoes) {

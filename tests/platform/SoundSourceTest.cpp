@@ -11,6 +11,7 @@
 
 #include "TestWorld.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Instruments.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/content/Assets.h"
 #include "testing/MemoryAssetReader.h"
@@ -281,9 +282,22 @@ TEST(AudioClip, LoadErrorsNameTheFileAndTheItem) {
          "voice 1: lasts 1000 s; a sound clip lasts at most 600 s"},
         {R"({"tempo": 0, "voices": []})", "tempo: must be more than 0 beats per minute"},
         {R"({"tempo": 120, "voices": [], "loop": true})",
-         "unknown key \"loop\" (the keys here are tempo, voices)"},
+         "unknown key \"loop\" (the keys here are tempo, voices, arrangement)"},
         {R"({"tempo": 120, "voices": [{"wave": "sine", "loop": true, "notes": [["C4", 1]]}]})",
-         "voice 1: unknown key \"loop\" (the keys here are wave, volume, decay, vibrato, repeat, notes)"},
+         "voice 1: unknown key \"loop\" (the keys here are wave, volume, decay, vibrato, repeat, notes, instrument, from)"},
+        {R"({"tempo": 120, "voices": [{"wave": "sine", "instrument": "kazoo", "notes": [["C4", 1]]}]})",
+         "voice 1 instrument: unknown instrument \"kazoo\" (the instruments are " + InstrumentNames() + ")"},
+        {R"({"tempo": 120, "arrangement": {"handOver": 1, "leads": ["flute"]},
+             "voices": [{"wave": "sine", "repeat": 2, "notes": [["C4", 1]]}, {"wave": "sine", "notes": [["C3", 2]]}]})",
+         "voice 2: an arranged song's voices each play one verse as long as the tune's, as often"},
+        {R"({"tempo": 120, "arrangement": {"handOver": 1.5, "leads": ["flute"]}, "voices": [{"wave": "sine", "notes": [["C4", 2]]}]})",
+         "arrangement handOver: must be within the song's 1 s"},
+        {R"({"tempo": 120, "arrangement": {"handOver": 1, "intro": 3, "leads": ["flute"]}, "voices": [{"wave": "sine", "notes": [["C4", 2]]}]})",
+         "arrangement intro: is from 0 beats to a verse's"},
+        {R"({"tempo": 120, "arrangement": {"handOver": 1, "leads": []}, "voices": [{"wave": "sine", "notes": [["C4", 2]]}]})",
+         "arrangement leads: names at least one instrument"},
+        {R"({"tempo": 120, "arrangement": {"handOver": 1, "leads": ["flute"], "lift": 13}, "voices": [{"wave": "sine", "notes": [["C4", 2]]}]})",
+         "arrangement lift: is from 0 to 12 semitones"},
         {R"({"length": 0.25, "wave": "noise"})", "\"from\" is required"},
         {R"({"length": 0.25, "wave": "sine", "from": 880, "to": -5})",
          "to: a pitch in Hz must be more than 0 and at most 20000"},
@@ -302,6 +316,60 @@ TEST(AudioClip, LoadErrorsNameTheFileAndTheItem) {
         }
         EXPECT_EQ(error, "mem/audio/bad.json: " + cases[i].error) << "case " << i;
     }
+}
+
+TEST(AudioClip, AnArrangedSongKeepsItsLengthAroundItsVersesAndLandsOnTheHandOver) {
+    auto reader = std::make_shared<MemoryAssetReader>();
+    Assets assets("mem", reader);
+    // Three verses of 4 beats at 60 a minute: 12 s. The story hands over at 11 s.
+    reader->files["mem/audio/song.json"] = R"({
+      "tempo": 60,
+      "arrangement": { "handOver": 11, "intro": 2, "introLead": "music box", "leads": ["flute", "clarinet"], "lift": 2,
+                       "ending": { "chord": "C3+G3", "instrument": "strings" } },
+      "voices": [
+        { "wave": "square", "repeat": 3, "notes": [["C4", 1], ["-", 1], ["E4", 1], ["G4", 1]] },
+        { "wave": "sine", "instrument": "acoustic bass", "repeat": 3, "notes": [["C2", 2], ["G2", 2]] },
+        { "wave": "sine", "instrument": "piano", "from": 2, "repeat": 3, "notes": [["C3+E3", 4]] } ] })";
+    auto clip = AudioClip::Load(assets, "song");
+    EXPECT_FLOAT_EQ(clip->length, 12) << "the length the story is timed to";
+    EXPECT_FLOAT_EQ(clip->handOver, 11);
+    EXPECT_EQ(clip->verses, 3);
+    const float beat = 11.0f / 14;  // 2 beats of intro and 12 of verses before the hand-over
+    const float tone = std::pow(2.0f, 2.0f / 12);
+
+    // intro, three leads, bass, chords, ending
+    ASSERT_EQ(clip->voices.size(), 7u);
+    const AudioVoice& intro = clip->voices[0];
+    EXPECT_EQ(intro.program, FindInstrument("music box")->program);
+    ASSERT_EQ(intro.notes.size(), 2u) << "the verse's last two beats";
+    EXPECT_FLOAT_EQ(intro.notes[0].start, 0);
+    EXPECT_NEAR(intro.notes[0].fromHz, *AudioClip::PitchHz("E4"), 1e-3);
+    const int leads[] = {FindInstrument("flute")->program, FindInstrument("clarinet")->program,
+                         FindInstrument("flute")->program};
+    for (int verse = 0; verse < 3; ++verse) {
+        const AudioVoice& lead = clip->voices[static_cast<size_t>(1 + verse)];
+        EXPECT_EQ(lead.program, leads[verse]) << verse;
+        EXPECT_EQ(lead.wave, FindInstrument(verse == 1 ? "clarinet" : "flute")->wave) << "the oscillators change colour too";
+        ASSERT_EQ(lead.notes.size(), 3u);
+        EXPECT_NEAR(lead.notes[0].start, (2 + 4 * verse) * beat, 1e-4) << verse;
+        EXPECT_NEAR(lead.notes[0].fromHz, *AudioClip::PitchHz("C4") * (verse == 2 ? tone : 1), 1e-2) << "the last verse is a tone up";
+    }
+    EXPECT_NEAR(clip->voices[3].notes.back().start + clip->voices[3].notes.back().duration, 11, 1e-4)
+        << "the last verse ends on the hand-over";
+
+    EXPECT_EQ(clip->voices[4].notes.size(), 7u) << "the bass plays in the intro and every verse";
+    ASSERT_EQ(clip->voices[5].notes.size(), 4u) << "the chords join in the second verse";
+    EXPECT_NEAR(clip->voices[5].notes[0].start, 6 * beat, 1e-4);
+    const AudioVoice& ending = clip->voices[6];
+    ASSERT_EQ(ending.notes.size(), 2u);
+    EXPECT_FLOAT_EQ(ending.notes[0].start, 11);
+    EXPECT_FLOAT_EQ(ending.notes[0].duration, 1);
+    EXPECT_NEAR(ending.notes[0].fromHz, *AudioClip::PitchHz("C3") * tone, 1e-2) << "the ending is in the lifted key";
+
+    ASSERT_EQ(clip->sung.size(), 9u) << "the tune's notes of the three verses, rests left out";
+    EXPECT_EQ(clip->sung[3].verse, 1);
+    EXPECT_NEAR(clip->sung[4].start, (6 + 2) * beat, 1e-4);
+    EXPECT_TRUE(clip->HasInstruments());
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The synthesiser that turns sound clips into samples, the game's own sounds, and the
-// SDL_mixer output that plays them (on SDL's dummy driver: no sound card needed).
+// output that plays them (on SDL's dummy driver: no sound card needed).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,22 +218,22 @@ TEST(SdlAudioOutput, PlaysAndStopsEachVoiceOnTheDummyDriver) {
 
     out.Play(1, *tune, 0.5f, false);
     out.Play(2, *blip, 1, true);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(out.PlayingChannels(), 2);
     out.Play(1, *blip, 1, false);  // a voice cuts off its own play, not another's
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(out.PlayingChannels(), 2);
     // On the device's clock: the single blip ends, and the loop plays on for twice its length.
-    ASSERT_TRUE(PollUntil([] { return Mix_Playing(-1) == 1; })) << "the single blip never ended";
-    EXPECT_FALSE(PollUntil([] { return Mix_Playing(-1) != 1; }, std::chrono::milliseconds(500))) << "the loop ended";
+    ASSERT_TRUE(PollUntil([&] { return out.PlayingChannels() == 1; })) << "the single blip never ended";
+    EXPECT_FALSE(PollUntil([&] { return out.PlayingChannels() != 1; }, std::chrono::milliseconds(500))) << "the loop ended";
     out.Stop(1);  // not playing: nothing changes
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(out.PlayingChannels(), 1);
     out.Stop(2);
-    EXPECT_TRUE(PollUntil([] { return Mix_Playing(-1) == 0; }, kStopFade));
+    EXPECT_TRUE(PollUntil([&] { return out.PlayingChannels() == 0; }, kStopFade));
 
     // More voices than channels at first: the output makes room.
     for (int voice = 10; voice < 40; ++voice) out.Play(voice, *tune, 1, false);
-    EXPECT_EQ(Mix_Playing(-1), 30);
+    EXPECT_EQ(out.PlayingChannels(), 30);
     out.Stop(25);
-    EXPECT_TRUE(PollUntil([] { return Mix_Playing(-1) == 29; }, kStopFade));
+    EXPECT_TRUE(PollUntil([&] { return out.PlayingChannels() == 29; }, kStopFade));
     EXPECT_EQ(SoundLines(t.world()), 0u);
 }
 
@@ -252,13 +251,13 @@ TEST(SdlAudioOutput, KeepsRenderedClipsWithinItsBudgetButNeverOneThatSounds) {
     out.Play(2, *verses, 1, false);  // over budget, but the tune still sounds
     EXPECT_EQ(out.KeptBytes(), 5 * bytesPerSecond);
     out.Stop(1);
-    ASSERT_TRUE(PollUntil([] { return Mix_Playing(-1) == 1; }, kStopFade));
+    ASSERT_TRUE(PollUntil([&] { return out.PlayingChannels() == 1; }, kStopFade));
     out.Play(3, *blip, 1, true);  // now the tune, the oldest, goes
     const size_t blipAndVerses = Synthesizer::SampleCount(3.25) * sizeof(std::int16_t);
     EXPECT_EQ(out.KeptBytes(), blipAndVerses);
     out.Play(1, *tune, 1, false);  // and comes back when it plays again, while the others sound
     EXPECT_EQ(out.KeptBytes(), blipAndVerses + 2 * bytesPerSecond);
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(out.PlayingChannels(), 3);
 }
 
 // Writes down which clips are rendered and whether on the calling thread, and can hold the
@@ -356,7 +355,7 @@ TEST(SdlAudioOutput, RendersPreparedClipsOnItsWorkerSoThatPlayRendersNothing) {
 
     out.Play(1, Song("song", 60), 1, false);
     out.Play(2, *blip, 1, false);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(out.PlayingChannels(), 2);
     out.Prepare(*blip);  // kept: nothing to do
     EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_blip"}));
     EXPECT_EQ(SoundLines(t.world()), 0u);
@@ -383,7 +382,7 @@ TEST(SdlAudioOutput, APlayWaitsForTheRenderUnderWayAndRendersAClipStillWaitingIt
     opener.join();
     EXPECT_TRUE(out.IsPrepared(song));
     EXPECT_EQ(watch.Renders(), (std::vector<std::string>{"song", "anim_tune@caller"}));
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(out.PlayingChannels(), 2);
     EXPECT_EQ(out.KeptBytes(), Synthesizer::SampleCount(32) * sizeof(std::int16_t));
 }
 

@@ -3,7 +3,7 @@
 // checked again and again, a millisecond apart, until it holds or a generous deadline passes.
 // A test so waits no longer than it must on a quiet machine and still holds on a busy one.
 //
-//   ASSERT_TRUE(PollUntil([&] { return Mix_Playing(-1) == 0; }));
+//   ASSERT_TRUE(PollUntil([&] { return out.PlayingChannels() == 0; }));
 //   EXPECT_FALSE(PollUntil([&] { return loop.HasEnded(); }, 500ms)) << "for a while at least";
 
 #include <chrono>

@@ -70,6 +70,8 @@ bool SoundSource::IsPlaying() const {
     return isLooping_ || GetWorld().Time() + kWaitTolerance < startTime_ + playLength_;
 }
 
+double SoundSource::PlayedSeconds() const { return IsPlaying() ? GetWorld().Time() - startTime_ : 0; }
+
 float SoundSource::ClipLength() const { return clip ? clip->Length() : 0; }
 
 }  // namespace plimble

@@ -35,6 +35,8 @@ public:
     void Play();
     void Stop();
     [[nodiscard]] bool IsPlaying() const;
+    // Game seconds since the play under way began; 0 when none is.
+    [[nodiscard]] double PlayedSeconds() const;
     // Seconds of `clip`, 0 without one.
     [[nodiscard]] float ClipLength() const;
     // Sends the volume the player's switches allow to what is playing now.

@@ -12,11 +12,6 @@ constexpr float kBadgeHeightShare = 0.08f;
 constexpr float kBadgeWidthShare = 0.28f;
 constexpr float kHeadlineWidthShare = 0.8f;  // of the screen's width
 constexpr float kHeadlineHeightShare = 0.4f;
-
-constexpr float kScreenHeightDp = 360;
-constexpr float kStandardBannerWidthDp = 320;
-constexpr float kStandardBannerHeightDp = 50;
-constexpr float kSmartBannerHeightDp = 32;
 }  // namespace
 
 Rect BannerRect(const BannerOnScreen& banner, int width, int height) {
@@ -24,7 +19,7 @@ Rect BannerRect(const BannerOnScreen& banner, int width, int height) {
     const float dp = h / kScreenHeightDp;  // pixels per dp
     const bool smart = banner.size == BannerSize::Smart;
     const float bannerWidth = smart ? w : kStandardBannerWidthDp * dp;
-    const float bannerHeight = (smart ? kSmartBannerHeightDp : kStandardBannerHeightDp) * dp;
+    const float bannerHeight = BannerHeightDp(banner.size) * dp;
     return {(w - bannerWidth) / 2, banner.edge == ScreenEdge::Top ? h - bannerHeight : 0, bannerWidth, bannerHeight};
 }
 

@@ -27,6 +27,12 @@ enum class BannerSize {
     Smart,     // the full width of the screen
 };
 enum class ScreenEdge { Top, Bottom };
+
+// A banner's place as front ends draw it: the screen's height is kScreenHeightDp, a standard
+// banner 320 dp wide and centred, a smart one the screen's width.
+constexpr float kScreenHeightDp = 360;
+constexpr float kStandardBannerWidthDp = 320;
+[[nodiscard]] constexpr float BannerHeightDp(BannerSize size) { return size == BannerSize::Standard ? 50 : 32; }
 enum class AdapterState { NotReady, Ready };
 
 // Words for log lines: "standard", "smart", "top", "bottom".
