@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, SDL2_image, FreeType, SDL2_ttf, SDL2_mixer)
+# Builds the libraries the web build links (SDL2, SDL2_image, FreeType, SDL2_ttf)
 # from Debian's own source packages with Emscripten, once: the result is kept in
 # build/web-deps/prefix and a second run does nothing. Emscripten's ports download code at
 # build time, which this project never does. With "single", the libraries are built without
@@ -72,7 +72,6 @@ sdl="$(fetch libsdl2)"
 image="$(fetch libsdl2-image)"
 freetype="$(fetch freetype)"
 ttf="$(fetch libsdl2-ttf)"
-mixer="$(fetch libsdl2-mixer)"
 
 build "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=$threads -DSDL_THREADS=$threads
 # PNG and JPEG through the stb_image the package carries; PNG saving through its miniz.
@@ -81,10 +80,6 @@ build "$image" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -D
 build "$freetype" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build "$ttf" sdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-# The game hands the mixer raw samples of its own synthesiser: no decoder is needed.
-build "$mixer" sdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 # nlohmann/json is header-only: Debian's copy, with its CMake package, goes beside the
 # libraries, since the host's include folder must not be searched by a wasm build.
 mkdir -p "$prefix/include" "$prefix/share/cmake"
