@@ -5,9 +5,8 @@
   var trouble = document.getElementById('trouble');
   var started = false;
 
-  // Until the first frame is drawn, a failure is shown on the page; after it the game itself
-  // says what went wrong.
-  // The cause stays on the page for whoever looks into it.
+  // Until the first frame is shown, a failure is shown on the page, its cause kept on the page
+  // for whoever looks into it; after it the game itself says what went wrong.
   function fail(why, cause) {
     if (started || !trouble.hidden) return;  // the first failure says most
     document.getElementById('trouble-text').textContent = why;
@@ -21,7 +20,7 @@
   window.addEventListener('unhandledrejection', function (event) { fail(broken, event.reason); });
 
   // The game shows its first frame once that frame holds all its art; till then the canvas
-  // stays hidden over the page's own sky.
+  // stays hidden.
   var canvas = document.getElementById('canvas');
   function shown() {
     if (started) return;
