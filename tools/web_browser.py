@@ -28,7 +28,29 @@ def free_port():
         return s.getsockname()[1]
 
 
-class Page:
+class SocketConsole:
+    """What a page logs, as it arrives over the browser's socket: each message goes to `take`."""
+
+    def wait_for_line(self, text, seconds, since=0):
+        """The index of the first console line from `since` on that contains `text`."""
+        end = time.monotonic() + seconds
+        while True:
+            for i in range(since, len(self.console)):
+                if text in self.console[i]:
+                    return i
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            self.socket.settimeout(min(left, 0.5))
+            try:
+                self.take(json.loads(self.socket.recv()))
+            except websocket.WebSocketTimeoutException:
+                pass
+            finally:
+                self.socket.settimeout(5)
+
+
+class Page(SocketConsole):
     """One Chromium tab over the DevTools protocol, collecting what the page logs."""
 
     def __init__(self, url):
@@ -60,24 +82,6 @@ class Page:
         elif message.get("method") == "Runtime.exceptionThrown":
             details = message["params"]["exceptionDetails"]
             self.console.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
-
-    def wait_for_line(self, text, seconds, since=0):
-        """The index of the first console line from `since` on that contains `text`."""
-        end = time.monotonic() + seconds
-        while True:
-            for i in range(since, len(self.console)):
-                if text in self.console[i]:
-                    return i
-            left = end - time.monotonic()
-            if left <= 0:
-                return None
-            self.socket.settimeout(min(left, 0.5))
-            try:
-                self.take(json.loads(self.socket.recv()))
-            except websocket.WebSocketTimeoutException:
-                pass
-            finally:
-                self.socket.settimeout(5)
 
     def evaluate(self, expression, seconds=5):
         result = self.call("Runtime.evaluate", seconds, expression=expression, returnByValue=True, awaitPromise=True)
@@ -268,7 +272,7 @@ def tap_actions(x, y, seconds):
                          {"type": "pause", "duration": int(seconds * 1000)}, {"type": "pointerUp", "button": 0}]}]
 
 
-class FirefoxPage:
+class FirefoxPage(SocketConsole):
     """Firefox's one tab over WebDriver BiDi, collecting what the page logs."""
 
     def __init__(self, port):
@@ -305,21 +309,6 @@ class FirefoxPage:
     def take(self, message):
         if message.get("method") == "log.entryAdded":
             self.console.append(message["params"].get("text") or "")
-
-    def wait_for_line(self, text, seconds, since=0):
-        end = time.monotonic() + seconds
-        while True:
-            for i in range(since, len(self.console)):
-                if text in self.console[i]:
-                    return i
-            left = end - time.monotonic()
-            if left <= 0:
-                return None
-            self.socket.settimeout(min(left, 0.5))
-            try:
-                self.take(json.loads(self.socket.recv()))
-            except websocket.WebSocketTimeoutException:
-                pass
 
     def resize(self, width, height, ratio=1):
         self.call("browsingContext.setViewport", context=self.context,
