@@ -96,6 +96,7 @@ void SungWords::Hide() {
     if (panel) panel->SetActive(false);
     shown_.clear();
     lit_.clear();
+    shownNote_ = -1;
 }
 
 void SungWords::Place() {
@@ -164,11 +165,17 @@ void SungWords::Step() {
     // The note under way: the last to have begun (in a rest, the one before it).
     const auto next = std::upper_bound(clip->sung.begin(), clip->sung.end(), at,
                                        [](double t, const SungNote& n) { return t < n.start; });
+    if (panel && !panel->ActiveSelf()) panel->SetActive(true);
+    Place();
+    // The lines change only when the next note begins: until then they stand as laid out.
+    const long reached = static_cast<long>(next - clip->sung.begin());
+    if (reached == shownNote_) return;
+    shownNote_ = reached;
     int v = 0;
     int line = 0;
     std::vector<int> lit;
-    if (next != clip->sung.begin()) {
-        const size_t note = static_cast<size_t>(next - clip->sung.begin()) - 1;
+    if (reached > 0) {
+        const size_t note = static_cast<size_t>(reached) - 1;
         v = clip->sung[note].verse;
         const size_t inVerse = note - verseStarts_[static_cast<size_t>(v)];
         const WordsVerse& sung = words->ForVerse(v);
@@ -179,8 +186,6 @@ void SungWords::Step() {
     // After a verse's last line comes the next verse's first.
     const bool isLastLine = line + 1 >= verse->Lines();
     const WordsVerse* following = !isLastLine ? verse : v + 1 < clip->verses ? &words->ForVerse(v + 1) : nullptr;
-    if (panel && !panel->ActiveSelf()) panel->SetActive(true);
-    Place();
     shown_.clear();
     lit_.clear();
     ShowLine(first_, verse, line, lit, color);

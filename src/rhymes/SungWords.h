@@ -80,6 +80,7 @@ private:
     std::vector<Slot> first_, second_;
     std::string shown_, lit_;
     std::vector<size_t> verseStarts_;  // the song's first sung note of each verse
+    long shownNote_ = -1;  // the sung note the lines were laid out for; -1: none shown
 };
 
 }  // namespace plimble
