@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         Moment{"RhymesMcDonald", 3, 19, "horse,", "And on that farm he had a horse, / E-I-E-I-O!"},
         Moment{"RhymesTisket", 0, 0, "A-tisket,", "A-tisket, a-tasket, / a green and yellow basket,"},
         Moment{"RhymesTwinkle", 4, 41, "are!", "how I wonder what you are!"}),
-    [](const ::testing::TestParamInfo<Moment>& info) {
-        return std::string(info.param.scene) + "Verse" + std::to_string(info.param.verse) + "Note" +
-               (info.param.note < 0 ? std::string("Intro") : std::to_string(info.param.note));
+    [](const ::testing::TestParamInfo<Moment>& moment) {
+        return std::string(moment.param.scene) + "Verse" + std::to_string(moment.param.verse) + "Note" +
+               (moment.param.note < 0 ? std::string("Intro") : std::to_string(moment.param.note));
     });
 
 TEST(SungWords, ShowNothingOnceTheStoryHandsOver) {
